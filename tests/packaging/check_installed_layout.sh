@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Checks what install_to_stage.sh laid out: every file inside the prefix, each expected file
+# of the right kind, and the desktop entry, icons, metainfo and executable naming each other
+# consistently (the validators check each file alone, not whether they fit together).
+# Usage: check_installed_layout.sh STAGE_DIR PREFIX
+set -uo pipefail
+stage=$1 prefix=$2
+root=$stage$prefix
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+while IFS='|' read -r path kind; do
+    [[ -z $path || $path == '#'* ]] && continue
+    if [[ ! -f $root/$path ]]; then
+        fail "$prefix/$path is not installed"
+        continue
+    fi
+    description=$(file -b "$root/$path")
+    [[ $description =~ $kind ]] || fail "$prefix/$path is '$description', expected /$kind/"
+done <"$(dirname "$0")/expected_files.txt"
+
+[[ -x $root/bin/Knobelwix ]] || fail "$prefix/bin/Knobelwix is not executable"
+
+# Nothing may land outside DESTDIR/prefix (an absolute DESTINATION would put it there).
+while IFS= read -r stray; do
+    fail "installed outside the prefix: ${stray#"$stage"}"
+done < <(find "$stage" -mindepth 1 \( -type f -o -type l \) -not -path "$root/*")
+
+# Only the program is executable, and nothing installed is writable by group or others,
+# whatever the umask of the one who installs.
+while IFS= read -r path; do
+    fail "executable data file: ${path#"$stage"}"
+done < <(find "$root" -type f -perm /111 -not -path "$root/bin/*")
+while IFS= read -r path; do
+    fail "writable by group or others: ${path#"$stage"}"
+done < <(find "$stage" -mindepth 1 -perm /022)
+
+# Value of KEY in the [Desktop Entry] group.
+desktop_value() {
+    sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$root/share/applications/Knobelwix.desktop"
+}
+# Text of every element NAME (with the given attribute text, if any) in the metainfo.
+metainfo_values() {
+    sed -n "s|.*<$1[^>]*>\([^<]*\)</${1%% *}>.*|\1|p" \
+        "$root/share/metainfo/org.example.knobelwix.metainfo.xml"
+}
+
+if [[ -f $root/share/applications/Knobelwix.desktop ]]; then
+    # A taskbar groups the window under the entry by its class, and the window's class is
+    # "Knobelwix"; the entry's file name is the Wayland app id and must match it too.
+    [[ $(desktop_value StartupWMClass) == Knobelwix ]] ||
+        fail "StartupWMClass is '$(desktop_value StartupWMClass)', the window's class is Knobelwix"
+    [[ $(desktop_value Name) == Knobelwix ]] || fail "Name is '$(desktop_value Name)'"
+    [[ $(desktop_value Terminal) == false ]] || fail "Terminal is '$(desktop_value Terminal)'"
+    [[ -n $(desktop_value Comment) ]] || fail "the entry has no Comment"
+
+    # Exec names the installed program by its file name (the prefix may not be on a fixed
+    # path, and a build-tree path would break once installed).
+    exec_line=$(desktop_value Exec)
+    [[ $exec_line == Knobelwix || $exec_line == "$prefix/bin/Knobelwix" ]] ||
+        fail "Exec is '$exec_line', not the installed Knobelwix"
+
+    icon=$(desktop_value Icon)
+    for size in 32x32 64x64; do
+        [[ -f $root/share/icons/hicolor/$size/apps/$icon.png ]] ||
+            fail "Icon=$icon has no $size image in the hicolor theme"
+    done
+fi
+
+if [[ -f $root/share/metainfo/org.example.knobelwix.metainfo.xml ]]; then
+    launchable=$(metainfo_values 'launchable type="desktop-id"')
+    [[ $launchable == Knobelwix.desktop ]] ||
+        fail "the metainfo launches '$launchable', the entry installed is Knobelwix.desktop"
+    component_id=$(metainfo_values id | head -n 1)
+    [[ $component_id == org.example.knobelwix ]] ||
+        fail "the metainfo's id '$component_id' does not match its file name"
+    [[ $(metainfo_values binary) == Knobelwix ]] ||
+        fail "the metainfo provides binary '$(metainfo_values binary)'"
+    grep -q '<release version="0.9" date="2026-12-22"' \
+        "$root/share/metainfo/org.example.knobelwix.metainfo.xml" ||
+        fail "the metainfo lacks the release 0.9 of 2026-12-22"
+fi
+
+if [[ -f $root/share/man/man6/Knobelwix.6.gz ]]; then
+    gzip -dc "$root/share/man/man6/Knobelwix.6.gz" | grep -q '^\.TH KNOBELWIX 6 ' ||
+        fail "the manual page does not decompress to a section 6 page"
+fi
+
+if ((failures > 0)); then
+    echo "$failures problem(s) in the installed layout under $root"
+    exit 1
+fi
+echo "layout under $root is complete"
