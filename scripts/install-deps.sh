@@ -3,7 +3,8 @@
 # those that are missing. Usage: install-deps.sh run|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev qt6-tools-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
+       fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool x11-utils imagemagick
