@@ -39,8 +39,12 @@ fields=(
     "Section|^misc$"
     "Priority|^optional$"
     "Maintainer|^Knobelwix-Team <knobelwix@example\.org>$"
-    # Computed from the executable by dpkg-shlibdeps, not written by hand.
-    "Depends|libqt6widgets6.*libc6|libc6.*libqt6widgets6"
+    # Computed from the executable by dpkg-shlibdeps, next to what is loaded at run time.
+    "Depends|(^|, )libqt6widgets6 \(>= [^)]+\)(,|$)"
+    "Depends|(^|, )libc6 \(>= [^)]+\)(,|$)"
+    "Depends|(^|, )qt6-qpa-plugins(,|$)"
+    "Depends|(^|, )fonts-dejavu-extra(,|$)"
+    "Depends|(^|, )fonts-liberation2(,|$)"
 )
 for entry in "${fields[@]}"; do
     IFS='|' read -r name pattern <<<"$entry"
