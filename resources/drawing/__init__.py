@@ -1,0 +1,1 @@
+"""Small vector drawing kit for the program's images: shapes, rendering, palette, PNG."""
