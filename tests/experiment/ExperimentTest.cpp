@@ -11,10 +11,6 @@
 
 namespace {
 
-// From this state the first six is the 123rd roll, the longest wait anywhere on the cycle
-// (found by walking all 2^32 states once).
-constexpr std::uint32_t kLongestWaitForASix = 3857759583;
-
 TEST(RunExperiment, FreshDieRunsAsTheFacesSay)
 {
     TDieSource die;
