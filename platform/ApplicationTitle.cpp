@@ -1,0 +1,32 @@
+#include "platform/ApplicationTitle.h"
+
+char LowerCp1252(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    constexpr unsigned char kMultiplicationSign = 0xD7;
+    if ((byte >= 'A' && byte <= 'Z') ||
+        (byte >= 0xC0 && byte <= 0xDE && byte != kMultiplicationSign))
+        return static_cast<char>(byte + 0x20);
+    switch (byte) {
+    case 0x8A: // Š
+    case 0x8C: // Œ
+    case 0x8E: // Ž
+        return static_cast<char>(byte + 0x10);
+    case 0x9F: // Ÿ
+        return static_cast<char>(0xFF);
+    default:
+        return c;
+    }
+}
+
+std::string TitleFromExecutablePath(std::string_view path)
+{
+    if (const auto slash = path.rfind('/'); slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    if (const auto stop = path.find('.'); stop != std::string_view::npos)
+        path = path.substr(0, stop);
+    std::string title(path);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = LowerCp1252(title[i]);
+    return title;
+}

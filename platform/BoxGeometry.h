@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QPushButton;
+class QWidget;
+
+// Spacing of the message boxes, in proportion to their font.
+struct BoxSpacing {
+    int margin;
+    int gap;
+};
+BoxSpacing SpacingFor(const QFont& font);
+
+// Room that a window manager's caption bar and frame take around a box, so that a box of the
+// largest text still fits on the screen whole.
+inline constexpr int kTitleAllowance = 48;
+
+// A push button at least 75 pixels wide, wide enough for its caption.
+QSize ButtonSize(const QPushButton& button, const BoxSpacing& spacing);
+
+// How many lines of text in this font fit into so many pixels (at least one).
+int LinesThatFit(const QFont& font, int height);
+
+// The top-left corner that centres a window of that size in the area, never left of or above it.
+QPoint CentredOn(const QRect& area, QSize size);
+
+// Centres the window with its frame on its screen, as far as the frame is known yet.
+void CentreOnItsScreen(QWidget& window);

@@ -1,0 +1,82 @@
+#include "platform/BoxText.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kEllipsis = QStringLiteral("\u2026");
+
+QStringList Paragraphs(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
+// Appends the lines of one paragraph, stopping once there are `limit` lines.
+void BreakParagraph(const QString& paragraph, const QFont& font, int maxWidth, qsizetype limit,
+                    QStringList& lines)
+{
+    if (paragraph.isEmpty()) {
+        lines << QString();
+        return;
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(BoxTabDistance(font));
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < limit;
+         line = layout.createLine()) {
+        line.setLineWidth(maxWidth);
+        QString piece = paragraph.mid(line.textStart(), line.textLength());
+        // The spaces at which a line breaks belong to no line.
+        if (line.textStart() + line.textLength() < paragraph.size())
+            while (piece.endsWith(QLatin1Char(' ')))
+                piece.chop(1);
+        lines << piece;
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+qreal BoxTabDistance(const QFont& font)
+{
+    return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char('x'));
+}
+
+QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines)
+{
+    const qsizetype kept = std::max(maxLines, 1);
+    QStringList lines;
+    // One line more than fits tells whether anything is left out.
+    for (const QString& paragraph : Paragraphs(text)) {
+        if (lines.size() > kept)
+            break;
+        BreakParagraph(paragraph, font, maxWidth, kept + 1, lines);
+    }
+    if (lines.size() > kept) {
+        lines.resize(kept);
+        const QFontMetricsF metrics(font);
+        QString& last = lines.last();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + kEllipsis) > maxWidth)
+            last.chop(1);
+        last += kEllipsis;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString BoxCopyText(const QString& caption, const QString& text, const QStringList& buttons)
+{
+    const QString rule(27, QLatin1Char('-'));
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString labels;
+    for (QString label : buttons)
+        labels += label.remove(QLatin1Char('&')) + QStringLiteral("   ");
+    return rule + lineEnd + caption + lineEnd + rule + lineEnd + text + lineEnd + rule + lineEnd +
+           labels + lineEnd + rule + lineEnd;
+}

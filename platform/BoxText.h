@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Texts of the program's boxes: a carriage return alone starts a new line (so does a carriage
+// return with a line feed), and tabs stand every eight average character widths.
+
+// Breaks the text into lines no wider than maxWidth pixels, at spaces where it can and anywhere
+// inside a word longer than a line, and keeps at most maxLines of them; when lines are left out,
+// the last kept line ends in "…". The result separates its lines by "\n".
+QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines);
+
+// The tab stop distance that the boxes' labels use for this font.
+qreal BoxTabDistance(const QFont& font);
+
+// The plain-text copy of a box that Ctrl+C puts on the clipboard: a line of hyphens, the
+// caption, hyphens, the text as it is, hyphens, the button labels without their ampersands each
+// followed by three spaces, hyphens; every line ends with CR LF.
+QString BoxCopyText(const QString& caption, const QString& text, const QStringList& buttons);

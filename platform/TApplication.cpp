@@ -1,0 +1,97 @@
+#include "platform/TApplication.h"
+
+#include "platform/ApplicationTitle.h"
+#include "platform/Cp1252.h"
+#include "platform/TForm.h"
+
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <stdexcept>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The stored layouts name the classic Windows fonts. DejaVu Sans Condensed has the text height
+// of "MS Sans Serif" at every size the layouts use and nearly its widths; Liberation Sans is
+// metric-compatible with Arial.
+void MapLayoutFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                              QStringLiteral("DejaVu Sans Condensed"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+const QString kIconPath = QStringLiteral(":/icons/MAINICON.png");
+const QString kDesktopName = QStringLiteral("Knobelwix");
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : m_qt(argc, argv)
+{
+    if (Application)
+        throw std::logic_error("only one application object may exist");
+    Application = this;
+    m_title = TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath()));
+
+    // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
+    // shows the program's entry and icon for its windows.
+    QCoreApplication::setApplicationName(kDesktopName);
+    QGuiApplication::setDesktopFileName(kDesktopName);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (QFile::exists(kIconPath))
+        QApplication::setWindowIcon(QIcon(kIconPath));
+    MapLayoutFonts();
+}
+
+TApplication::~TApplication()
+{
+    // Forms go before Qt's application object.
+    m_forms.clear();
+    Application = nullptr;
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void TApplication::HandleException(const std::exception& error) noexcept
+{
+    // The report is the end of the road for an exception: a failure inside it is dropped.
+    try {
+        if (OnException)
+            OnException(error);
+    } catch (...) {
+    }
+}
+
+void CallEventHandler(const std::function<void()>& handler) noexcept
+{
+    if (!handler)
+        return;
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (Application)
+            Application->HandleException(error);
+    } catch (...) {
+        if (Application)
+            Application->HandleException(std::runtime_error("Unbekannte Ausnahme"));
+    }
+}

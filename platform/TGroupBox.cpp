@@ -1,0 +1,6 @@
+#include "platform/TGroupBox.h"
+
+TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}

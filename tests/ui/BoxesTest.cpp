@@ -1,0 +1,184 @@
+// The result box, the error report and the information box as the user meets them.
+
+#include "BoxWatcher.h"
+#include "MainWindowFixture.h"
+#include "experiment/TDieSource.h"
+#include "platform/Cp1252.h"
+#include "platform/TApplication.h"
+#include "platform/TBitBtn.h"
+#include "platform/TEdit.h"
+#include "ui/InformationText.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QMessageBox>
+
+namespace {
+
+const QString kRule(27, QLatin1Char('-'));
+
+QString Title()
+{
+    return FromCp1252(Application->Title());
+}
+
+// Copies the open box with Ctrl+C, then closes it with Escape.
+std::function<void(QDialog*)> CopyThenEscape(QString& copy)
+{
+    return [&copy](QDialog* box) {
+        QApplication::clipboard()->clear();
+        PressInBox(box, Qt::Key_C, Qt::ControlModifier);
+        copy = QApplication::clipboard()->text();
+        PressInBox(box, Qt::Key_Escape);
+    };
+}
+
+} // namespace
+
+TEST_F(MainWindow, ARunShowsThreeFullStopsUnderTheApplicationTitleWithoutIcon)
+{
+    SeenBox box;
+    QString copy;
+    QTest::keyClicks(form->EdtAnzahl, "12");
+    WhenBoxOpens(box, CopyThenEscape(copy));
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(box.className, "TMessageForm");
+    EXPECT_EQ(box.caption, Title());
+    EXPECT_NE(box.caption, form->windowTitle());
+    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(box.shownText, "...");
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(copy, kRule + "\r\n" + Title() + "\r\n" + kRule + "\r\n...\r\n" + kRule +
+                        "\r\nOK   \r\n" + kRule + "\r\n");
+
+    EXPECT_TRUE(FocusIsIn(form->EdtAnzahl)) << "focus comes back to the field";
+    EXPECT_EQ(form->EdtAnzahl->text(), "12");
+}
+
+TEST_F(MainWindow, TheResultBoxClosesWithOkEnterEscapeAndItsCloseBox)
+{
+    form->EdtAnzahl->setText("1");
+    const std::function<void(QDialog*)> ways[] = {
+        [](QDialog* box) { PressInBox(box, Qt::Key_Return); },
+        [](QDialog* box) { PressInBox(box, Qt::Key_Escape); },
+        [](QDialog* box) { box->findChild<QAbstractButton*>()->click(); },
+        [](QDialog* box) { box->close(); },
+    };
+    for (const auto& way : ways) {
+        SeenBox box;
+        WhenBoxOpens(box, way);
+        form->BitBtnLosGehts->click();
+        EXPECT_TRUE(box.opened);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(MainWindow, ABadCountIsReportedAndTheWindowCarriesOn)
+{
+    // Texts that must show as typed: markup and format directives are plain characters here.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"", "'' ist kein g\u00FCltiger Integerwert."},
+        {"12x", "'12x' ist kein g\u00FCltiger Integerwert."},
+        {"   7 ", "'   7 ' ist kein g\u00FCltiger Integerwert."},
+        {"<b>x</b>", "'<b>x</b>' ist kein g\u00FCltiger Integerwert."},
+        {"%s%n", "'%s%n' ist kein g\u00FCltiger Integerwert."},
+        {"\u00E4\u20AC", "'\u00E4\u20AC' ist kein g\u00FCltiger Integerwert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->EdtAnzahl->setText(QString::fromUtf8(c.typed));
+        const std::uint32_t die = TDieSource::Process().State();
+        SeenBox box;
+        QString copy;
+        WhenBoxOpens(box, CopyThenEscape(copy));
+        Press(Qt::Key_Return);
+
+        EXPECT_EQ(box.className, "TStandardMessageBox");
+        EXPECT_EQ(box.caption, Title());
+        EXPECT_EQ(box.messageBoxIcon, QMessageBox::Critical);
+        EXPECT_EQ(box.shownText, QString::fromUtf8(c.shown));
+        EXPECT_EQ(box.buttons, QStringList{"OK"});
+        EXPECT_EQ(copy, kRule + "\r\n" + Title() + "\r\n" + kRule + "\r\n" +
+                            QString::fromUtf8(c.shown) + "\r\n" + kRule + "\r\nOK   \r\n" + kRule +
+                            "\r\n");
+
+        EXPECT_EQ(form->EdtAnzahl->text(), QString::fromUtf8(c.typed));
+        EXPECT_TRUE(FocusIsIn(form->EdtAnzahl));
+        EXPECT_EQ(TDieSource::Process().State(), die) << "nothing rolled";
+    }
+}
+
+TEST_F(MainWindow, TheInformationBoxShowsTheTextBesideTheInformationIcon)
+{
+    SeenBox box;
+    QString copy;
+    form->EdtAnzahl->setText("42");
+    const std::uint32_t die = TDieSource::Process().State();
+    WhenBoxOpens(box, CopyThenEscape(copy));
+    form->BitBtnInformation->click();
+
+    EXPECT_EQ(box.caption, "Informationen");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(box.shownText, "Knobelwix (V0.9)\n"
+                             "Kleines \"Knobelwix-Programm\" zur Frage: Was mache ich?\n"
+                             "\n"
+                             "Knobelwix-Team, 2026\n"
+                             "\n\n\n\n\n"
+                             "Kontakt: knobelwix@example.org");
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(copy, kRule + "\r\nInformationen\r\n" + kRule + "\r\n" +
+                        FromCp1252(InformationText()) + "\r\n" + kRule + "\r\nOK   \r\n" + kRule +
+                        "\r\n")
+        << "the copy keeps the text's own carriage returns";
+    EXPECT_EQ(form->EdtAnzahl->text(), "42");
+    EXPECT_EQ(TDieSource::Process().State(), die);
+}
+
+TEST(InformationText, HasTenLinesJoinedByCarriageReturnsAlone)
+{
+    const std::string& text = InformationText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 9);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_NE(text.back(), '\r');
+}
+
+TEST_F(MainWindow, BoxesAreModalCentredAndFixedInSize)
+{
+    SeenBox box;
+    bool modal = false, fixed = false, noMinMax = false;
+    WhenBoxOpens(box, [&](QDialog* dialog) {
+        modal = dialog->isModal() && !form->isActiveWindow();
+        fixed = dialog->minimumSize() == dialog->maximumSize();
+        noMinMax = !(dialog->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        PressInBox(dialog, Qt::Key_Escape);
+    });
+    form->BitBtnInformation->click();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(fixed);
+    EXPECT_TRUE(noMinMax);
+    EXPECT_EQ(box.frame.center().x(), box.screen.center().x()) << box.frame.center().x();
+    EXPECT_LE(box.frame.width(), box.screen.width() / 2 + 100);
+}
+
+TEST_F(MainWindow, TheLongestCountTheFieldTakesIsReportedInABoxThatFitsTheScreen)
+{
+    const QString longest(form->EdtAnzahl->maxLength(), QLatin1Char('9'));
+    ASSERT_EQ(longest.size(), 32767);
+    QTest::keyClicks(form->EdtAnzahl, "9");
+    form->EdtAnzahl->setText(longest);
+
+    SeenBox box;
+    QString copy;
+    WhenBoxOpens(box, CopyThenEscape(copy));
+    form->BitBtnLosGehts->click();
+    ASSERT_TRUE(box.opened);
+    EXPECT_TRUE(box.screen.contains(box.okButton)) << "OK stays on the screen";
+    EXPECT_TRUE(copy.contains("'" + longest + "' ist kein g\u00FCltiger Integerwert.\r\n"))
+        << "the copy has the whole text";
+    EXPECT_EQ(form->EdtAnzahl->text(), longest);
+}

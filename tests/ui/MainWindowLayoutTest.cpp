@@ -1,0 +1,161 @@
+// The main window as its stored layout builds it: controls, fonts, frame, place and scaling.
+
+#include "MainWindowFixture.h"
+#include "platform/MulDiv.h"
+#include "platform/TBitBtn.h"
+#include "platform/TEdit.h"
+#include "platform/TGroupBox.h"
+#include "platform/TLabel.h"
+#include "platform/TPanel.h"
+
+#include <QFontInfo>
+#include <QScreen>
+
+namespace {
+
+struct ControlRow {
+    const char* name;
+    const char* className;
+    const char* parent;
+    QRect bounds;
+    const char* caption;
+    int fontHeight;
+    bool bold;
+};
+
+// Sizes of labels follow their text, so their row gives only the corner.
+const ControlRow kControls[] = {
+    {"PnlUeberschrift", "TPanel", "Form1", {8, 8, 249, 49}, "Knobelwix (V0.9)", 24, true},
+    {"BitBtnSchliessen", "TBitBtn", "Form1", {112, 194, 95, 28}, "&Schlie\u00DFen", 11, false},
+    {"GrpBoxWasMacheIch", "TGroupBox", "Form1", {8, 82, 249, 84}, "Was mache ich?", 11, true},
+    {"LblAnzahl", "TLabel", "GrpBoxWasMacheIch", {15, 41, 0, 0}, "Anzahl:", 15, false},
+    {"EdtAnzahl", "TEdit", "GrpBoxWasMacheIch", {65, 39, 49, 21}, "", 11, false},
+    {"BitBtnLosGehts", "TBitBtn", "GrpBoxWasMacheIch", {138, 36, 95, 28}, "&Los geht's!", 11, true},
+    {"BitBtnInformation", "TBitBtn", "Form1", {8, 194, 95, 28}, "&Information", 11, false},
+};
+
+QString CaptionOf(const QWidget* control)
+{
+    if (auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    return qobject_cast<const QLineEdit*>(control)->text();
+}
+
+} // namespace
+
+TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Knobelwix (V0.9)"));
+    EXPECT_EQ(form->size(), QSize(266, 231));
+
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.name);
+        auto* control = form->findChild<QWidget*>(row.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), row.className);
+        EXPECT_EQ(control->parentWidget()->objectName(), row.parent);
+        EXPECT_EQ(control->pos(), row.bounds.topLeft());
+        if (!row.bounds.size().isEmpty()) {
+            EXPECT_EQ(control->size(), row.bounds.size());
+        }
+        EXPECT_EQ(CaptionOf(control), QString::fromUtf8(row.caption));
+        EXPECT_EQ(control->font().pixelSize(), row.fontHeight);
+        EXPECT_EQ(control->font().bold(), row.bold);
+    }
+}
+
+TEST_F(MainWindow, FieldsAreBoundToTheControlsOfTheirName)
+{
+    EXPECT_EQ(form->LblAnzahl->objectName(), "LblAnzahl");
+    EXPECT_EQ(form->EdtAnzahl->objectName(), "EdtAnzahl");
+    EXPECT_EQ(form->PnlUeberschrift->objectName(), "PnlUeberschrift");
+    EXPECT_EQ(form->BitBtnLosGehts->objectName(), "BitBtnLosGehts");
+    EXPECT_EQ(form->BitBtnSchliessen->objectName(), "BitBtnSchliessen");
+    EXPECT_EQ(form->GrpBoxWasMacheIch->objectName(), "GrpBoxWasMacheIch");
+    EXPECT_EQ(form->BitBtnInformation->objectName(), "BitBtnInformation");
+    EXPECT_EQ(form->LblAnzahl->buddy(), form->EdtAnzahl);
+}
+
+TEST_F(MainWindow, FontsMapToInstalledFacesWithTheStoredTextHeight)
+{
+    EXPECT_EQ(QFontInfo(form->font()).family(), "DejaVu Sans Condensed");
+    EXPECT_EQ(QFontMetrics(form->font()).height(), 13) << "the layout needs no scaling at 96 dpi";
+    EXPECT_EQ(QFontInfo(form->PnlUeberschrift->font()).family(), "Liberation Sans");
+    EXPECT_EQ(form->PnlUeberschrift->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+    // The label takes the size of its text and stays clear of the edit.
+    const QFontMetrics label(form->LblAnzahl->font());
+    EXPECT_EQ(form->LblAnzahl->size(),
+              QSize(label.horizontalAdvance(QStringLiteral("Anzahl:")), label.height()));
+    EXPECT_LE(form->LblAnzahl->geometry().right(), form->EdtAnzahl->geometry().left());
+}
+
+TEST_F(MainWindow, IsAFixedSizeWindowCentredOnTheScreen)
+{
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form->palette().color(form->backgroundRole()),
+              form->palette().color(QPalette::Button));
+
+    const QRect screen = form->screen()->geometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_EQ(frame.left(), (screen.width() - frame.width()) / 2);
+    EXPECT_EQ(frame.top(), (screen.height() - frame.height()) / 2);
+}
+
+TEST_F(MainWindow, GlyphsShowTheButtonKinds)
+{
+    EXPECT_EQ(form->BitBtnLosGehts->kind(), TBitBtn::bkOK);
+    EXPECT_EQ(form->BitBtnInformation->kind(), TBitBtn::bkHelp);
+    EXPECT_EQ(form->BitBtnSchliessen->kind(), TBitBtn::bkClose);
+    for (TBitBtn* button :
+         {form->BitBtnLosGehts, form->BitBtnInformation, form->BitBtnSchliessen}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->iconSize(), QSize(18, 18));
+        EXPECT_FALSE(button->icon().pixmap(18, 18, QIcon::Normal).isNull());
+        const QImage normal = button->icon().pixmap(18, 18, QIcon::Normal).toImage();
+        const QImage greyed = button->icon().pixmap(18, 18, QIcon::Disabled).toImage();
+        EXPECT_NE(normal, greyed) << "the disabled state has its own greyed glyph";
+    }
+    EXPECT_EQ(form->DefaultButton(), form->BitBtnLosGehts);
+}
+
+TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)
+{
+    TForm1 reference;
+    TForm1 scaled;
+    scaled.ScaleToScreen(120);
+
+    // 11 pixels at 120 dpi are 14, whose text height of 16 scales the layout by 16 / 13.
+    EXPECT_EQ(scaled.font().pixelSize(), 14);
+    const int textHeight = QFontMetrics(scaled.font()).height();
+    ASSERT_EQ(textHeight, 16);
+    const auto grown = [&](int length) {
+        return MulDiv(length, textHeight, 13);
+    };
+
+    EXPECT_EQ(scaled.size(), QSize(grown(266), grown(231)));
+    for (QWidget* control : reference.findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        auto* twin = scaled.findChild<QWidget*>(control->objectName());
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->pos(), QPoint(grown(control->x()), grown(control->y())));
+        if (!qobject_cast<TLabel*>(control)) {
+            EXPECT_EQ(twin->size(), QSize(grown(control->width()), grown(control->height())));
+        }
+        EXPECT_EQ(twin->font().pixelSize(), grown(control->font().pixelSize()));
+    }
+
+    // Showing it later scales no second time.
+    scaled.show();
+    EXPECT_EQ(scaled.size(), QSize(grown(266), grown(231)));
+}

@@ -1,0 +1,16 @@
+// The window tests share one application object, as the program does.
+
+#include "platform/TApplication.h"
+#include "ui/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    TApplication application(argc, argv);
+    Application->OnException = ReportError;
+    return RUN_ALL_TESTS();
+}
