@@ -7,5 +7,8 @@ TPanel::TPanel(QWidget* parent) : QLabel(parent)
     setLineWidth(1);
     setAlignment(Qt::AlignCenter);
     setBackgroundRole(QPalette::Button);
+    // Against a button-face background Qt would pick the button-text colour; the caption keeps
+    // the font's own colour.
+    setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
 }

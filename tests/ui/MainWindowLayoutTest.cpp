@@ -85,7 +85,9 @@ TEST_F(MainWindow, FontsMapToInstalledFacesWithTheStoredTextHeight)
     EXPECT_EQ(QFontInfo(form->font()).family(), "DejaVu Sans Condensed");
     EXPECT_EQ(QFontMetrics(form->font()).height(), 13) << "the layout needs no scaling at 96 dpi";
     EXPECT_EQ(QFontInfo(form->PnlUeberschrift->font()).family(), "Liberation Sans");
-    EXPECT_EQ(form->PnlUeberschrift->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    const QWidget* heading = form->PnlUeberschrift;
+    EXPECT_EQ(heading->palette().color(heading->foregroundRole()), QColor(0, 0, 128))
+        << "the heading is drawn in navy";
 
     // The label takes the size of its text and stays clear of the edit.
     const QFontMetrics label(form->LblAnzahl->font());
