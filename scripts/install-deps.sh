@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Knobelwix needs, and only
-# those that are missing. Usage: install-deps.sh run|test
+# those that are missing. Usage: install-deps.sh run|package|test
 set -euo pipefail
 
 build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+package=(dpkg-dev file)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
       xvfb xauth openbox xdotool x11-utils imagemagick
-      desktop-file-utils appstream lintian dpkg-dev file)
+      desktop-file-utils appstream lintian "${package[@]}")
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${run[@]}") ;;
+    package) wanted=("${build[@]}" "${run[@]}" "${package[@]}") ;;
     test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()
-for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+for name in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$name")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
