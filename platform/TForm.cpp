@@ -52,8 +52,15 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FrameButtonForFocus(now); });
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget*, QWidget* now) { FrameButtonForFocus(now); });
+}
+
+TForm::~TForm()
+{
+    // The controls are destroyed after this form has stopped being a TForm, and moving the
+    // focus away from them must no longer reach it.
+    disconnect(m_focusFollower);
 }
 
 void TForm::LoadLayout(const QString& path, std::initializer_list<FieldBinding> fields,

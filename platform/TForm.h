@@ -14,6 +14,7 @@ class TForm : public QWidget {
 
 public:
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
 
     // Scales the layout for a screen of this many pixels per inch; done once, before the first
     // show (which passes the screen's own density).
@@ -59,6 +60,7 @@ private:
     void FrameButtonForFocus(QWidget* focused);
     bool PressAccessLetter(const QKeyEvent* event);
 
+    QMetaObject::Connection m_focusFollower;
     QList<QWidget*> m_tabOrder;
     TBitBtn* m_defaultButton = nullptr;
     bool m_fixedSize = false;

@@ -44,7 +44,11 @@ void ApplyStoredFont(QWidget* control)
 
 } // namespace
 
-TFormLoader::TFormLoader(QWidget* form) : m_form(form) {}
+TFormLoader::TFormLoader(QWidget* form) : m_form(form)
+{
+    // Our layouts use only our own controls: no designer plugins need loading.
+    clearPluginPaths();
+}
 
 QWidget* TFormLoader::createWidget(const QString& className, QWidget* parent, const QString& name)
 {

@@ -1,7 +1,10 @@
 // The main window as its stored layout builds it: controls, fonts, frame, place and scaling.
 
 #include "MainWindowFixture.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/Cp1252.h"
 #include "platform/MulDiv.h"
+#include "platform/TApplication.h"
 #include "platform/TBitBtn.h"
 #include "platform/TEdit.h"
 #include "platform/TGroupBox.h"
@@ -160,4 +163,15 @@ TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)
     // Showing it later scales no second time.
     scaled.show();
     EXPECT_EQ(scaled.size(), QSize(grown(266), grown(231)));
+}
+
+TEST(ApplicationObject, TakesItsTitleFromTheExecutableAndNamesTheDesktopEntry)
+{
+    EXPECT_EQ(Application->Title(),
+              TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath())));
+    EXPECT_EQ(Application->Title(), "knobelwix_ui_tests");
+    // The window class and the Wayland application id, which a taskbar matches with the entry.
+    EXPECT_EQ(QCoreApplication::applicationName(), "Knobelwix");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "Knobelwix");
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 }
