@@ -7,6 +7,7 @@
 #include "platform/TFormLoader.h"
 #include "platform/TLabel.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
@@ -46,10 +47,21 @@ bool IsOwnWidget(const QWidget* widget)
     return !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("qt_"));
 }
 
+// Qt presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is
+// a window of its own, and a reader announces it as one.
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("TForm") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 } // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    [[maybe_unused]] static const bool accessibleAsWindow =
+        (QAccessible::installFactory(FormAccessible), true);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
