@@ -8,11 +8,9 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
 
-QStringList Paragraphs(QString text)
+QStringList Paragraphs(const QString& text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.split(QLatin1Char('\n'));
+    return WithLineFeeds(text).split(QLatin1Char('\n'));
 }
 
 // Appends the lines of one paragraph, stopping once there are `limit` lines.
@@ -43,6 +41,13 @@ void BreakParagraph(const QString& paragraph, const QFont& font, int maxWidth, q
 }
 
 } // namespace
+
+QString WithLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
 
 qreal BoxTabDistance(const QFont& font)
 {

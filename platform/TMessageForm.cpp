@@ -52,7 +52,8 @@ TMessageForm::TMessageForm(const QString& caption, TMessageIcon icon, const QStr
     m_textLabel = new QLabel(this);
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_textLabel->setAccessibleName(text);
+    // A reader reads the whole text, also where the box shows it cut short.
+    m_textLabel->setAccessibleName(WithLineFeeds(text));
 
     m_ok = new QPushButton(kOkCaption, this);
     m_ok->setDefault(true);

@@ -7,8 +7,31 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+namespace {
+
+// What the icon says, for screen readers: an image without a name tells them nothing.
+QString IconName(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Critical:
+        return QStringLiteral("Fehler");
+    case QMessageBox::Warning:
+        return QStringLiteral("Warnung");
+    case QMessageBox::Information:
+        return QStringLiteral("Information");
+    case QMessageBox::Question:
+        return QStringLiteral("Frage");
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return {};
+}
+
+} // namespace
 
 TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& caption,
                                          const QString& text, QWidget* parent)
@@ -16,6 +39,9 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
 {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(IconName(icon));
     const QRect screenArea =
         (parent ? parent->screen() : QApplication::primaryScreen())->availableGeometry();
     const QFont textFont = QApplication::font("QMessageBoxLabel");
