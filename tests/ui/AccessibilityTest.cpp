@@ -1,0 +1,191 @@
+// What a screen reader learns of the window and the boxes: the names and roles that Qt's
+// accessibility interface reports, the same tree that AT-SPI hands on to the reader.
+
+#include "BoxWatcher.h"
+#include "MainWindowFixture.h"
+#include "platform/Cp1252.h"
+#include "platform/TApplication.h"
+#include "platform/TBitBtn.h"
+#include "platform/TEdit.h"
+#include "platform/TGroupBox.h"
+#include "platform/TLabel.h"
+#include "platform/TPanel.h"
+#include "ui/InformationText.h"
+
+#include <QAccessible>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Every interface below `root`, as a reader walking the tree down from it meets them.
+void CollectDescendants(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child)
+            continue;
+        found.push_back(child);
+        CollectDescendants(child, found);
+    }
+}
+
+std::vector<QAccessibleInterface*> Descendants(QAccessibleInterface* root)
+{
+    std::vector<QAccessibleInterface*> found;
+    CollectDescendants(root, found);
+    return found;
+}
+
+// Readers take "\n" as the line break; the program's texts break lines with a carriage return.
+QString AsReadLines(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+std::string RoleName(QAccessible::Role role)
+{
+    return std::to_string(static_cast<int>(role)) + " (hex " +
+           QString::number(static_cast<int>(role), 16).toStdString() + ")";
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryControlHasAGermanNameAndRoleAndIsReachableFromTheWindow)
+{
+    const struct {
+        const char* what;
+        QWidget* control;
+        QAccessible::Role role;
+        QString name;
+    } expected[] = {
+        {"window", form.get(), QAccessible::Window, "Knobelwix (V0.9)"},
+        {"heading", form->PnlUeberschrift, QAccessible::StaticText, "Knobelwix (V0.9)"},
+        {"group box", form->GrpBoxWasMacheIch, QAccessible::Grouping, "Was mache ich?"},
+        {"label", form->LblAnzahl, QAccessible::StaticText, "Anzahl:"},
+        {"count field", form->EdtAnzahl, QAccessible::EditableText, "Anzahl:"},
+        {"run button", form->BitBtnLosGehts, QAccessible::Button, "Los geht's!"},
+        {"information button", form->BitBtnInformation, QAccessible::Button, "Information"},
+        {"close button", form->BitBtnSchliessen, QAccessible::Button, "Schlie\u00DFen"},
+    };
+    // A reader starts from the application and walks down to the window and its controls.
+    const std::vector<QAccessibleInterface*> reachable = Descendants(Accessible(qApp));
+
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.what);
+        QAccessibleInterface* control = Accessible(e.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), e.role)
+            << RoleName(control->role()) << " instead of " << RoleName(e.role);
+        EXPECT_EQ(control->text(QAccessible::Name), e.name);
+        EXPECT_FALSE(control->state().invisible);
+        EXPECT_TRUE(std::find(reachable.begin(), reachable.end(), control) != reachable.end())
+            << "a reader walking the application's tree does not find it";
+    }
+}
+
+TEST_F(MainWindow, TheCountFieldIsLabelledByItsLabelAndHoldsTheFocusAtStart)
+{
+    QAccessibleInterface* field = Accessible(form->EdtAnzahl);
+    bool labelled = false;
+    for (const auto& [other, relation] : field->relations(QAccessible::Label))
+        labelled = labelled || other->object() == form->LblAnzahl;
+    EXPECT_TRUE(labelled) << "the reader announces the field with its label";
+
+    ASSERT_TRUE(FocusIsIn(form->EdtAnzahl));
+    QAccessibleInterface* focused = Accessible(form.get())->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->object(), form->EdtAnzahl);
+    EXPECT_TRUE(field->state().focused);
+
+    // The typed count is what the reader reads back from the field.
+    QTest::keyClicks(form->EdtAnzahl, "42");
+    EXPECT_EQ(field->text(QAccessible::Value), "42");
+}
+
+namespace {
+
+// What a reader learned of an open box.
+struct ReadBox {
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QStringList staticTexts; // names of the text children
+    QStringList graphics;    // names of the images
+    QStringList buttons;     // names of the buttons
+};
+
+ReadBox ReadAccessibly(QDialog* box)
+{
+    ReadBox read;
+    QAccessibleInterface* root = Accessible(box);
+    if (!root)
+        return read;
+    read.role = root->role();
+    read.name = root->text(QAccessible::Name);
+    for (QAccessibleInterface* child : Descendants(root)) {
+        if (child->state().invisible)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        switch (child->role()) {
+        case QAccessible::StaticText:
+            read.staticTexts << name;
+            break;
+        case QAccessible::Graphic:
+            read.graphics << name;
+            break;
+        case QAccessible::Button:
+            read.buttons << name;
+            break;
+        default:
+            break;
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryBoxIsADialogOrAlertNamedByItsCaptionWithItsTextAndANamedOk)
+{
+    const QString title = FromCp1252(Application->Title());
+    const QString badCount = "'12x' ist kein g\u00FCltiger Integerwert.";
+    const QString info = AsReadLines(FromCp1252(InformationText()));
+    const struct {
+        const char* what;
+        const char* typed;
+        TBitBtn* TForm1::*opener;
+        QString caption;
+        QString text;
+        QStringList icons; // the icon's name, if the box has one
+    } boxes[] = {
+        {"result box", "5", &TForm1::BitBtnLosGehts, title, "...", {}},
+        {"error report", "12x", &TForm1::BitBtnLosGehts, title, badCount, {"Fehler"}},
+        {"information box", "", &TForm1::BitBtnInformation, "Informationen", info, {"Information"}},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        form->EdtAnzahl->setText(QString::fromLatin1(b.typed));
+        SeenBox seen;
+        ReadBox read;
+        WhenBoxOpens(seen, [&read](QDialog* box) {
+            read = ReadAccessibly(box);
+            PressInBox(box, Qt::Key_Escape);
+        });
+        (form.get()->*b.opener)->click();
+        ASSERT_TRUE(seen.opened);
+
+        EXPECT_TRUE(read.role == QAccessible::Dialog || read.role == QAccessible::AlertMessage)
+            << RoleName(read.role);
+        EXPECT_EQ(read.name, b.caption);
+        EXPECT_TRUE(read.staticTexts.contains(b.text))
+            << "texts read: " << read.staticTexts.join(" | ").toStdString();
+        EXPECT_EQ(read.graphics, b.icons) << "an image without a name says nothing to a reader";
+        EXPECT_EQ(read.buttons, QStringList{"OK"});
+    }
+}
