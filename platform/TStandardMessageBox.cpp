@@ -8,10 +8,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
+
+// A standard box wider than half the screen or than this many pixels wraps its text itself.
+constexpr int kQtWordWrapWidth = 500;
 
 // What the icon says, for screen readers: an image without a name tells them nothing.
 QString IconName(QMessageBox::Icon icon)
@@ -47,8 +52,22 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
     const QFont textFont = QApplication::font("QMessageBoxLabel");
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
-    setText(FitBoxText(text, textFont, screenArea.width() / 2,
-                       LinesThatFit(textFont, screenArea.height() - chromeHeight)));
+    const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
+    int textWidth = screenArea.width() / 2;
+    setText(FitBoxText(text, textFont, textWidth, lines));
+    // Once the box would be wider than its limit, Qt turns on the label's own word wrap, which
+    // breaks the fitted lines a second time and makes the box taller than the screen. So the
+    // lines are fitted again, narrower by what the box is too wide.
+    const int limit = std::min(screenArea.width() / 2, kQtWordWrapWidth);
+    int overflow = layout()->totalMinimumSize().width() - limit;
+    while (overflow > 0 && overflow < textWidth) {
+        textWidth -= overflow;
+        setText(FitBoxText(text, textFont, textWidth, lines));
+        const int left = layout()->totalMinimumSize().width() - limit;
+        if (left >= overflow)
+            break; // the text is not what makes the box too wide
+        overflow = left;
+    }
 }
 
 void TStandardMessageBox::Execute(QMessageBox::Icon icon, const QString& caption,
