@@ -1,0 +1,266 @@
+// One process through thousands of rounds of what a user does: a run, a bad count, the
+// information box. Nothing may pile up: every box opens and closes, the field keeps its text, the
+// die goes exactly as far as the rolls, and the process does not grow.
+
+#include "BoxCloser.h"
+#include "ResidentMemory.h"
+#include "experiment/TDieSource.h"
+#include "platform/Cp1252.h"
+#include "platform/TApplication.h"
+#include "platform/TBitBtn.h"
+#include "platform/TEdit.h"
+#include "ui/uKnobelwix.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+constexpr int kRounds = 2000;
+constexpr int kSettledRounds = 100;
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+// Lets the event loop run, as the program's own loop would between two user actions, until
+// `done` holds; false if it does not within a second.
+bool Settle(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Objects whose deletion is left to the event loop go now, as they would in the program.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done())
+            return true;
+        if (clock.elapsed() > 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+QString Title()
+{
+    return FromCp1252(Application->Title());
+}
+
+QString ReportOf(const QString& typed)
+{
+    return "'" + typed + "' ist kein g\u00FCltiger Integerwert.";
+}
+
+// Advances a die of the test's own as a run of `count` rolls advances the program's.
+void RollAlongside(TDieSource& die, std::int32_t count)
+{
+    if (count <= 0)
+        return;
+    // Small counts roll one by one, independent of the jump-ahead that the run uses.
+    if (count <= 1000) {
+        for (std::int32_t i = 0; i < count; ++i)
+            die.RandomBelow(6);
+        return;
+    }
+    die.Advance(static_cast<std::uint64_t>(count));
+}
+
+const struct {
+    const char* typed;
+    std::int32_t count;
+} kSpecialCounts[] = {
+    {"2147483647", 2147483647},
+    {"0", 0},
+    {"-2147483648", INT32_MIN},
+    {"$7FFFFFFF", 2147483647},
+    {"   9", 9},
+    {"-1", -1},
+    {"0x10", 16},
+};
+
+const char* const kBadCounts[] = {"abc", "", "12x", "2147483648", "--7", "7 ", "$"};
+
+class Soak : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override { form.reset(); }
+
+    // Waits until the window is active again with the focus in the field, as after every box.
+    bool BackInTheField()
+    {
+        return Settle([this] {
+            return form->isActiveWindow() && QApplication::focusWidget() == form->EdtAnzahl;
+        });
+    }
+
+    // Puts a text into the field: typed over the selection, or set at once.
+    void PutInField(const QString& text, bool typed)
+    {
+        form->EdtAnzahl->selectAll();
+        if (typed && !text.isEmpty())
+            QTest::keyClicks(form->EdtAnzahl, text);
+        else
+            form->EdtAnzahl->setText(text);
+    }
+
+    void PressInField(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(form->EdtAnzahl, key, modifiers);
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+CloseBy WayFor(int round, int box)
+{
+    constexpr CloseBy kWays[] = {CloseBy::Escape, CloseBy::Enter, CloseBy::OkButton,
+                                 CloseBy::CloseBox};
+    return kWays[(round + box) % 4];
+}
+
+} // namespace
+
+TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
+{
+    TDieSource expectedDie(TDieSource::Process().State());
+    std::uint64_t settledBytes = 0;
+    QElapsedTimer clock;
+    clock.start();
+
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_TRUE(BackInTheField());
+
+        // A run: mostly small counts, every tenth round a special one (largest, zero, negative,
+        // hexadecimal, leading spaces).
+        const auto& special = kSpecialCounts[(round / 10) % std::size(kSpecialCounts)];
+        const bool isSpecial = round % 10 == 9;
+        const std::int32_t count = isSpecial ? special.count : 1 + round % 50;
+        const QString countText =
+            isSpecial ? QString::fromLatin1(special.typed) : QString::number(count);
+        PutInField(countText, round % 2 == 0);
+        const auto result = CloseNextBox(WayFor(round, 0));
+        PressInField(Qt::Key_Return);
+        RollAlongside(expectedDie, count);
+        ASSERT_TRUE(result->opened && result->closed) << "result box for " << count;
+        EXPECT_EQ(result->className, "TMessageForm");
+        EXPECT_EQ(result->caption, Title());
+        EXPECT_EQ(result->text, "...");
+        ASSERT_EQ(TDieSource::Process().State(), expectedDie.State()) << "after a run of " << count;
+        EXPECT_EQ(form->EdtAnzahl->text(), countText);
+        ASSERT_TRUE(BackInTheField());
+
+        // A count that does not convert: reported, nothing rolled.
+        const QString bad = QString::fromLatin1(kBadCounts[round % std::size(kBadCounts)]);
+        PutInField(bad, round % 2 == 1);
+        const auto report = CloseNextBox(WayFor(round, 1));
+        PressInField(Qt::Key_Return);
+        ASSERT_TRUE(report->opened && report->closed) << "error report for " << bad.toStdString();
+        EXPECT_EQ(report->className, "TStandardMessageBox");
+        EXPECT_EQ(report->caption, Title());
+        EXPECT_EQ(report->text, ReportOf(bad));
+        ASSERT_EQ(TDieSource::Process().State(), expectedDie.State())
+            << "a bad count rolls nothing";
+        EXPECT_EQ(form->EdtAnzahl->text(), bad);
+        ASSERT_TRUE(BackInTheField());
+
+        // The information box, by its access key from the field.
+        const auto information = CloseNextBox(WayFor(round, 2));
+        PressInField(Qt::Key_I, Qt::AltModifier);
+        ASSERT_TRUE(information->opened && information->closed);
+        EXPECT_EQ(information->caption, "Informationen");
+        ASSERT_EQ(TDieSource::Process().State(), expectedDie.State());
+        EXPECT_EQ(form->EdtAnzahl->text(), bad);
+
+        if (round + 1 == kSettledRounds) {
+            ASSERT_TRUE(BackInTheField());
+            settledBytes = ResidentBytes();
+        }
+    }
+    ASSERT_TRUE(BackInTheField());
+    const std::uint64_t finalBytes = ResidentBytes();
+    std::printf("%d rounds in %.1f s; resident memory after %d rounds %.2f MiB, after %d rounds "
+                "%.2f MiB\n",
+                kRounds, clock.elapsed() / 1000.0, kSettledRounds,
+                static_cast<double>(settledBytes) / kMiB, kRounds,
+                static_cast<double>(finalBytes) / kMiB);
+    ASSERT_GT(settledBytes, 0u) << "resident memory not readable";
+    if (kAddressSanitizer) {
+        // The sanitizer holds freed memory back in its quarantine, so the process grows anyway.
+        std::printf("resident memory not compared: built with AddressSanitizer\n");
+        return;
+    }
+    const std::uint64_t grown = finalBytes > settledBytes ? finalBytes - settledBytes : 0;
+    const std::uint64_t shrunk = settledBytes > finalBytes ? settledBytes - finalBytes : 0;
+    EXPECT_LE(grown, kMiB) << "the process grows round by round";
+    EXPECT_LE(shrunk, kMiB);
+}
+
+TEST_F(Soak, TheLongestCountTextIsReportedWithinASecondAndTheProgramGoesOn)
+{
+    const int longest = form->EdtAnzahl->maxLength();
+    ASSERT_EQ(longest, 32767);
+    // One word too long for any line, many short words, and wide letters.
+    const struct {
+        const char* what;
+        QString text;
+    } texts[] = {
+        {"digits", QString(longest, QLatin1Char('9'))},
+        {"words", QStringLiteral("12 ").repeated(longest / 3 + 1).left(longest)},
+        {"wide letters", QString(longest, QLatin1Char('W'))},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        ASSERT_TRUE(BackInTheField());
+        form->EdtAnzahl->setText(t.text);
+        ASSERT_EQ(form->EdtAnzahl->text(), t.text) << "the field takes the whole text";
+
+        const std::uint32_t die = TDieSource::Process().State();
+        const auto report = CloseNextBox(CloseBy::Enter);
+        PressInField(Qt::Key_Return);
+        ASSERT_TRUE(report->opened && report->closed);
+        std::printf("%s: %d characters reported after %lld ms\n", t.what, longest,
+                    static_cast<long long>(report->msUntilShown));
+        EXPECT_LT(report->msUntilShown, 1000) << "a user waits no more than a second";
+        EXPECT_EQ(report->className, "TStandardMessageBox");
+        EXPECT_EQ(report->caption, Title());
+        EXPECT_TRUE(report->text.startsWith("'" + t.text.left(20)));
+        EXPECT_TRUE(report->screen.contains(report->okButton))
+            << "OK at " << report->okButton.x() << "," << report->okButton.y() << " on a screen of "
+            << report->screen.width() << "x" << report->screen.height();
+        EXPECT_EQ(TDieSource::Process().State(), die);
+        EXPECT_EQ(form->EdtAnzahl->text(), t.text);
+
+        // And the program goes on: the next run rolls as usual.
+        ASSERT_TRUE(BackInTheField());
+        form->EdtAnzahl->setText(QStringLiteral("3"));
+        TDieSource expected(die);
+        RollAlongside(expected, 3);
+        const auto result = CloseNextBox(CloseBy::Escape);
+        PressInField(Qt::Key_Return);
+        ASSERT_TRUE(result->opened && result->closed);
+        EXPECT_EQ(result->text, "...");
+        EXPECT_EQ(TDieSource::Process().State(), expected.State());
+    }
+}

@@ -1,0 +1,19 @@
+// The soak tests drive the program's own application object, as the program does.
+
+#include "platform/TApplication.h"
+#include "ui/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no window system.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    TApplication application(argc, argv);
+    Application->OnException = ReportError;
+    return RUN_ALL_TESTS();
+}
