@@ -57,7 +57,7 @@ std::string RoleName(QAccessible::Role role)
 
 } // namespace
 
-TEST_F(MainWindow, EveryControlHasAGermanNameAndRoleAndIsReachableFromTheWindow)
+TEST_F(MainWindow, EveryControlHasAGermanNameAndRoleAndIsReachableFromTheApplication)
 {
     const struct {
         const char* what;
