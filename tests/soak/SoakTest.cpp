@@ -82,7 +82,7 @@ void RollAlongside(TDieSource& die, std::int32_t count)
 const struct {
     const char* typed;
     std::int32_t count;
-} kSpecialCounts[] = {
+} kUnusualCounts[] = {
     {"2147483647", 2147483647},
     {"0", 0},
     {"-2147483648", INT32_MIN},
@@ -152,13 +152,13 @@ TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
         SCOPED_TRACE("round " + std::to_string(round + 1));
         ASSERT_TRUE(BackInTheField());
 
-        // A run: mostly small counts, every tenth round a special one (largest, zero, negative,
+        // A run: mostly small counts, every tenth round an unusual one (largest, zero, negative,
         // hexadecimal, leading spaces).
-        const auto& special = kSpecialCounts[(round / 10) % std::size(kSpecialCounts)];
-        const bool isSpecial = round % 10 == 9;
-        const std::int32_t count = isSpecial ? special.count : 1 + round % 50;
+        const auto& unusual = kUnusualCounts[(round / 10) % std::size(kUnusualCounts)];
+        const bool isUnusual = round % 10 == 9;
+        const std::int32_t count = isUnusual ? unusual.count : 1 + round % 50;
         const QString countText =
-            isSpecial ? QString::fromLatin1(special.typed) : QString::number(count);
+            isUnusual ? QString::fromLatin1(unusual.typed) : QString::number(count);
         PutInField(countText, round % 2 == 0);
         const auto result = CloseNextBox(WayFor(round, 0));
         PressInField(Qt::Key_Return);
