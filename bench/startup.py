@@ -10,8 +10,8 @@ N times each, alternately, and measures
   - the peak resident memory of the process (ru_maxrss), after Alt+F4 has closed the window.
 Then, M times each in a fresh Knobelwix, the time from pressing Enter with the count 1 and
 with the largest count 2147483647 to the result box showing. The clock starts before xdotool
-is spawned to press the key, so each figure includes a few milliseconds of xdotool; the
-difference between the two counts is what the rolls cost.
+is spawned to press the key, so each figure includes xdotool's own start (the "xdotool alone"
+line); the difference between the two counts is what the rolls cost.
 
 A timing benchmark, not a test: it prints a table and never fails on a figure.
 """
@@ -153,12 +153,20 @@ def enter_to_box(session, watcher, program, count):
     session.type_text(str(count))
     watcher.drain()
     pressed = time.perf_counter()
-    session.key("Return")
+    # xdotool sleeps its key delay (12 ms by default) after the key before it ends.
+    session.run(["xdotool", "key", "--delay", "0", "Return"])
     shown = watcher.wait_for_map(driver.app)
     box = driver.expect_result_box(f"the result box for {count}")
     driver.close_box(box, "Return", "the result box")
     driver.quit_with_alt_f4()
     return (shown - pressed) * 1000
+
+
+def xdotool_alone(session):
+    """Milliseconds that spawning xdotool to press a key takes by itself (Shift: no effect)."""
+    pressed = time.perf_counter()
+    session.run(["xdotool", "key", "--delay", "0", "shift"])
+    return (time.perf_counter() - pressed) * 1000
 
 
 def summary(values):
@@ -183,6 +191,7 @@ def measure(knobelwix, bare, runs, count_runs):
             for _ in range(count_runs):
                 for count in boxes:
                     boxes[count].append(enter_to_box(session, watcher, knobelwix, count))
+            boxes["xdotool alone"] = [xdotool_alone(session) for _ in range(count_runs)]
         finally:
             watcher.close()
     return starts, peaks, boxes
@@ -215,7 +224,8 @@ def report(starts, peaks, boxes, runs, count_runs):
         median, low, high = summary(values)
         target = (f"  < {BOX_TARGET_MS:g} ms: {verdict(median < BOX_TARGET_MS)}"
                   if count == LARGEST_COUNT else "")
-        print(f"{'count ' + str(count):28}{median:>10.1f} [{low:6.1f} - {high:6.1f}] ms{target}")
+        label = f"count {count}" if isinstance(count, int) else count
+        print(f"{label:28}{median:>10.1f} [{low:6.1f} - {high:6.1f}] ms{target}")
     rolls = statistics.median(boxes[LARGEST_COUNT]) - statistics.median(boxes[1])
     print(f"{'difference (the rolls)':28}{rolls:>+10.1f} ms")
 
