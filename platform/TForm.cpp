@@ -85,7 +85,12 @@ void TForm::LoadLayout(const QString& path, std::initializer_list<FieldBinding> 
     QBuffer source;
     source.setData(layout);
     source.open(QIODevice::ReadOnly);
+    // Qt's loader loads every designer plugin it finds under the library paths as it is made
+    // (one of them brings all of Qt Quick); our layouts use only our own controls.
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
     TFormLoader loader(this);
+    QCoreApplication::setLibraryPaths(libraryPaths);
     if (loader.load(&source) != this)
         throw LayoutError(QStringLiteral("cannot build the layout ") + path + QLatin1String(": ") +
                           loader.errorString());

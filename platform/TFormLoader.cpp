@@ -44,11 +44,7 @@ void ApplyStoredFont(QWidget* control)
 
 } // namespace
 
-TFormLoader::TFormLoader(QWidget* form) : m_form(form)
-{
-    // Our layouts use only our own controls: no designer plugins need loading.
-    clearPluginPaths();
-}
+TFormLoader::TFormLoader(QWidget* form) : m_form(form) {}
 
 QWidget* TFormLoader::createWidget(const QString& className, QWidget* parent, const QString& name)
 {
