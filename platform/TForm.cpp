@@ -4,12 +4,11 @@
 #include "platform/MulDiv.h"
 #include "platform/TApplication.h"
 #include "platform/TBitBtn.h"
-#include "platform/TFormLoader.h"
+#include "platform/TFormReader.h"
 #include "platform/TLabel.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -81,24 +80,11 @@ void TForm::LoadLayout(const QString& path, std::initializer_list<FieldBinding> 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw LayoutError(QStringLiteral("cannot read the layout ") + path);
-    const QByteArray layout = file.readAll();
-    QBuffer source;
-    source.setData(layout);
-    source.open(QIODevice::ReadOnly);
-    // Qt's loader loads every designer plugin it finds under the library paths as it is made
-    // (one of them brings all of Qt Quick); our layouts use only our own controls.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    TFormLoader loader(this);
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    if (loader.load(&source) != this)
-        throw LayoutError(QStringLiteral("cannot build the layout ") + path + QLatin1String(": ") +
-                          loader.errorString());
-
+    const QStringList tabOrder = ReadLayout(*this, file.readAll());
     ApplyStoredFonts(this);
     // Window flags rebuild the focus chain, so the tab order comes after them.
     ApplyWindowSettings();
-    ApplyTabOrder(StoredTabOrder(layout));
+    ApplyTabOrder(tabOrder);
 
     for (const FieldBinding& field : fields) {
         auto* control = findChild<QWidget*>(QString::fromLatin1(field.name));

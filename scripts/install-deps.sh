@@ -3,7 +3,7 @@
 # those that are missing. Usage: install-deps.sh run|package|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
+build=(cmake g++ make qt6-base-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 package=(dpkg-dev file)
