@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationTitle.h"
 #include "platform/Cp1252.h"
+#include "platform/LayoutFonts.h"
 #include "platform/TForm.h"
 
 #include <QFile>
@@ -12,16 +13,6 @@
 TApplication* Application = nullptr;
 
 namespace {
-
-// The stored layouts name the classic Windows fonts. DejaVu Sans Condensed has the text height
-// of "MS Sans Serif" at every size the layouts use and nearly its widths; Liberation Sans is
-// metric-compatible with Arial.
-void MapLayoutFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                              QStringLiteral("DejaVu Sans Condensed"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-}
 
 const QString kIconPath = QStringLiteral(":/icons/MAINICON.png");
 const QString kDesktopName = QStringLiteral("Knobelwix");
@@ -42,7 +33,7 @@ TApplication::TApplication(int& argc, char** argv) : m_qt(argc, argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (QFile::exists(kIconPath))
         QApplication::setWindowIcon(QIcon(kIconPath));
-    MapLayoutFonts();
+    InstallLayoutFontSubstitutions();
 }
 
 TApplication::~TApplication()

@@ -1,5 +1,6 @@
 #include "platform/TFormReader.h"
 
+#include "platform/LayoutFonts.h"
 #include "platform/TBitBtn.h"
 #include "platform/TEdit.h"
 #include "platform/TGroupBox.h"
@@ -194,8 +195,10 @@ private:
     static void ApplyFont(QWidget* widget, const StoredFont& stored)
     {
         QFont font = widget->font();
+        // The installed face is named at once: asking fontconfig for a family it lacks first
+        // costs a noticeable part of the start.
         if (stored.family)
-            font.setFamily(*stored.family);
+            font.setFamily(InstalledFamilyFor(*stored.family));
         if (stored.bold)
             font.setBold(*stored.bold);
         widget->setFont(font);
