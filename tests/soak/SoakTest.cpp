@@ -3,6 +3,7 @@
 // die goes exactly as far as the rolls, and the process does not grow.
 
 #include "BoxCloser.h"
+#include "MainWindowFixture.h"
 #include "ResidentMemory.h"
 #include "experiment/TDieSource.h"
 #include "platform/Cp1252.h"
@@ -94,18 +95,8 @@ const struct {
 
 const char* const kBadCounts[] = {"abc", "", "12x", "2147483648", "--7", "7 ", "$"};
 
-class Soak : public ::testing::Test {
+class Soak : public MainWindow {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    void TearDown() override { form.reset(); }
-
     // Waits until the window is active again with the focus in the field, as after every box.
     bool BackInTheField()
     {
@@ -128,8 +119,6 @@ protected:
     {
         QTest::keyClick(form->EdtAnzahl, key, modifiers);
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 CloseBy WayFor(int round, int box)

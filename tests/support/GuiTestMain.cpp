@@ -1,4 +1,5 @@
-// The soak tests drive the program's own application object, as the program does.
+// The window tests share one application object, as the program does; each test program
+// links this main.
 
 #include "platform/TApplication.h"
 #include "ui/MessageBoxes.h"
