@@ -15,6 +15,7 @@ TApplication* Application = nullptr;
 namespace {
 
 const QString kIconPath = QStringLiteral(":/icons/MAINICON.png");
+const QString kIconPathDoubled = QStringLiteral(":/icons/MAINICON@2x.png");
 const QString kDesktopName = QStringLiteral("Knobelwix");
 
 } // namespace
@@ -31,8 +32,14 @@ TApplication::TApplication(int& argc, char** argv) : m_qt(argc, argv)
     QCoreApplication::setApplicationName(kDesktopName);
     QGuiApplication::setDesktopFileName(kDesktopName);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    if (QFile::exists(kIconPath))
-        QApplication::setWindowIcon(QIcon(kIconPath));
+    // Both sizes go in at once: Qt looks for the larger one by itself only when the program
+    // starts on a high-density screen.
+    if (QFile::exists(kIconPath)) {
+        QIcon icon;
+        icon.addFile(kIconPath, QSize(32, 32));
+        icon.addFile(kIconPathDoubled, QSize(64, 64));
+        QApplication::setWindowIcon(icon);
+    }
     InstallLayoutFontSubstitutions();
 }
 

@@ -132,6 +132,29 @@ TEST_F(MainWindow, GlyphsShowTheButtonKinds)
     EXPECT_EQ(form->DefaultButton(), form->BitBtnLosGehts);
 }
 
+TEST_F(MainWindow, AtTwiceTheDensityTheImagesAreTheirDoubleSizedTwins)
+{
+    const struct {
+        QIcon icon;
+        QSize size;
+        const char* twin;
+    } images[] = {
+        {form->BitBtnLosGehts->icon(), {18, 18}, ":/glyphs/BBOK@2x.png"},
+        {form->BitBtnInformation->icon(), {18, 18}, ":/glyphs/BBHELP@2x.png"},
+        {form->BitBtnSchliessen->icon(), {18, 18}, ":/glyphs/BBCLOSE@2x.png"},
+        {QApplication::windowIcon(), {32, 32}, ":/icons/MAINICON@2x.png"},
+    };
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.twin);
+        const QImage sharp = image.icon.pixmap(image.size, 2.0).toImage();
+        const QImage twin(QString::fromLatin1(image.twin));
+        ASSERT_EQ(sharp.size(), image.size * 2);
+        EXPECT_EQ(sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  twin.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << "drawn from the twin, not scaled up";
+    }
+}
+
 TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)
 {
     TForm1 reference;
