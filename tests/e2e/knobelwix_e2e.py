@@ -53,6 +53,10 @@ class Driver:
     def wait_for_main_window(self):
         self.main = self.session.wait_for_window(MAIN_WINDOW, self.app)
         self.wait_for_focus_on_main("the main window to take the focus when it shows")
+        # A taskbar groups the window under the desktop entry by its class.
+        window_class = self.session.window_property(self.main, "WM_CLASS") or ""
+        check(window_class.endswith('"Knobelwix"'),
+              f"the main window's class is {window_class!r}, not the desktop entry's Knobelwix")
 
     def wait_for_focus_on_main(self, what):
         self.session.wait_until(lambda: self.session.focused_window() == self.main, 10, what)
