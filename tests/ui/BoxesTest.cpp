@@ -87,6 +87,8 @@ TEST_F(MainWindow, ABadCountIsReportedAndTheWindowCarriesOn)
         {"<b>x</b>", "'<b>x</b>' ist kein g\u00FCltiger Integerwert."},
         {"%s%n", "'%s%n' ist kein g\u00FCltiger Integerwert."},
         {"\u00E4\u20AC", "'\u00E4\u20AC' ist kein g\u00FCltiger Integerwert."},
+        // What Windows-1252 cannot hold reaches the program as "?".
+        {"1\u2192", "'1?' ist kein g\u00FCltiger Integerwert."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
