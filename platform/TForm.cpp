@@ -1,6 +1,7 @@
 #include "platform/TForm.h"
 
 #include "platform/BoxGeometry.h"
+#include "platform/ControlScaling.h"
 #include "platform/MulDiv.h"
 #include "platform/TApplication.h"
 #include "platform/TBitBtn.h"
@@ -39,11 +40,6 @@ QChar AccessLetter(const QString& caption)
         ++i;
     }
     return {};
-}
-
-bool IsOwnWidget(const QWidget* widget)
-{
-    return !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("qt_"));
 }
 
 // Qt presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is
@@ -169,33 +165,9 @@ void TForm::ScaleToScreen(int pixelsPerInch)
     const int textHeight = QFontMetrics(font()).height();
     if (textHeight == m_designTextHeight)
         return;
-    ScaleControls(textHeight, m_designTextHeight);
+    ScaleControls(*this, textHeight, m_designTextHeight);
     SetClientSize(QSize(MulDiv(width(), textHeight, m_designTextHeight),
                         MulDiv(height(), textHeight, m_designTextHeight)));
-}
-
-void TForm::ScaleControls(int multiplier, int divisor)
-{
-    // Parents before children: a control without a font of its own follows its parent's.
-    std::function<void(QWidget*)> scale = [&](QWidget* parent) {
-        for (QObject* child : parent->children()) {
-            auto* control = qobject_cast<QWidget*>(child);
-            if (!control || !IsOwnWidget(control))
-                continue;
-            const QRect bounds = control->geometry();
-            control->setGeometry(MulDiv(bounds.left(), multiplier, divisor),
-                                 MulDiv(bounds.top(), multiplier, divisor),
-                                 MulDiv(bounds.width(), multiplier, divisor),
-                                 MulDiv(bounds.height(), multiplier, divisor));
-            if (control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) {
-                QFont own = control->font();
-                own.setPixelSize(MulDiv(own.pixelSize(), multiplier, divisor));
-                control->setFont(own);
-            }
-            scale(control);
-        }
-    };
-    scale(this);
 }
 
 void TForm::showEvent(QShowEvent* event)

@@ -55,7 +55,6 @@ private:
     void ApplyWindowSettings();
     void ApplyTabOrder(const QStringList& names);
     void SetClientSize(QSize size);
-    void ScaleControls(int multiplier, int divisor);
     void FocusFirstTabStop();
     void FrameButtonForFocus(QWidget* focused);
     bool PressAccessLetter(const QKeyEvent* event);
