@@ -1,5 +1,9 @@
 #include "platform/ApplicationTitle.h"
 
+namespace {
+
+// Windows-1252 lower case of one character: A-Z, the accented capitals 0xC0-0xDE except the
+// multiplication sign 0xD7, and the four capitals above 0x80 (Š, Œ, Ž, Ÿ).
 char LowerCp1252(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -18,6 +22,8 @@ char LowerCp1252(char c)
         return c;
     }
 }
+
+} // namespace
 
 std::string TitleFromExecutablePath(std::string_view path)
 {

@@ -7,7 +7,3 @@
 // name after the last "/", cut at its first full stop, every character after the first in lower
 // case. "/opt/DICE.GAME.EXE" gives "Dice"; "/usr/bin/demo" gives "demo".
 std::string TitleFromExecutablePath(std::string_view path);
-
-// Windows-1252 lower case of one character: A-Z, the accented capitals 0xC0-0xDE except the
-// multiplication sign 0xD7, and the four capitals above 0x80 (Š, Œ, Ž, Ÿ).
-char LowerCp1252(char c);

@@ -13,6 +13,12 @@ QStringList Paragraphs(const QString& text)
     return WithLineFeeds(text).split(QLatin1Char('\n'));
 }
 
+// The tab stop distance that the boxes' labels use for this font.
+qreal BoxTabDistance(const QFont& font)
+{
+    return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char('x'));
+}
+
 // Appends the lines of one paragraph, stopping once there are `limit` lines.
 void BreakParagraph(const QString& paragraph, const QFont& font, int maxWidth, qsizetype limit,
                     QStringList& lines)
@@ -47,11 +53,6 @@ QString WithLineFeeds(QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-qreal BoxTabDistance(const QFont& font)
-{
-    return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char('x'));
 }
 
 QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines)

@@ -16,9 +16,6 @@ QString WithLineFeeds(QString text);
 // the last kept line ends in "…". The result separates its lines by "\n".
 QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines);
 
-// The tab stop distance that the boxes' labels use for this font.
-qreal BoxTabDistance(const QFont& font);
-
 // The plain-text copy of a box that Ctrl+C puts on the clipboard: a line of hyphens, the
 // caption, hyphens, the text as it is, hyphens, the button labels without their ampersands each
 // followed by three spaces, hyphens; every line ends with CR LF.

@@ -23,7 +23,6 @@ public:
 
     QPushButton* OkButton() const { return m_ok; }
     QLabel* TextLabel() const { return m_textLabel; }
-    QLabel* IconLabel() const { return m_iconLabel; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
