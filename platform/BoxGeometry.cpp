@@ -1,6 +1,7 @@
 #include "platform/BoxGeometry.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -35,4 +36,9 @@ QPoint CentredOn(const QRect& area, QSize size)
 void CentreOnItsScreen(QWidget& window)
 {
     window.move(CentredOn(window.screen()->geometry(), window.frameGeometry().size()));
+}
+
+QRect BoxScreenArea(const QWidget* parent)
+{
+    return (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
 }

@@ -22,6 +22,9 @@ inline constexpr int kTitleAllowance = 48;
 // A push button at least 75 pixels wide, wide enough for its caption.
 QSize ButtonSize(const QPushButton& button, const BoxSpacing& spacing);
 
+// The part of the screen a box over `parent` may fill (the primary screen without a parent).
+QRect BoxScreenArea(const QWidget* parent);
+
 // How many lines of text in this font fit into so many pixels (at least one).
 int LinesThatFit(const QFont& font, int height);
 

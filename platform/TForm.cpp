@@ -89,6 +89,8 @@ void TForm::LoadLayout(const QString& path, std::initializer_list<FieldBinding> 
                               QString::fromLatin1(field.name));
     }
     for (TBitBtn* button : findChildren<TBitBtn*>()) {
+        if (!m_defaultButton && button->isDefault())
+            m_defaultButton = button;
         if (button->onClickName().isEmpty())
             continue;
         const auto* handler =
@@ -99,8 +101,6 @@ void TForm::LoadLayout(const QString& path, std::initializer_list<FieldBinding> 
             throw LayoutError(QStringLiteral("the layout names the unknown handler ") +
                               button->onClickName());
         button->OnClick = handler->handler;
-        if (!m_defaultButton && button->isDefault())
-            m_defaultButton = button;
     }
     for (TLabel* label : findChildren<TLabel*>())
         label->AdjustBounds();
@@ -200,11 +200,15 @@ void TForm::FrameButtonForFocus(QWidget* focused)
 {
     if (!focused || focused->window() != this)
         return;
-    auto* target = qobject_cast<TBitBtn*>(focused);
-    if (!target)
-        target = m_defaultButton;
+    const TBitBtn* target = ButtonForEnter(focused);
     for (TBitBtn* button : findChildren<TBitBtn*>())
         button->setDefault(button == target);
+}
+
+TBitBtn* TForm::ButtonForEnter(QWidget* focused) const
+{
+    auto* button = qobject_cast<TBitBtn*>(focused);
+    return button ? button : m_defaultButton;
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)
@@ -212,9 +216,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && modifiers == Qt::NoModifier) {
-        auto* target = qobject_cast<TBitBtn*>(focusWidget());
-        if (!target)
-            target = m_defaultButton;
+        TBitBtn* target = ButtonForEnter(focusWidget());
         if (target && target->isEnabled())
             target->click();
         return;

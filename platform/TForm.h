@@ -56,6 +56,8 @@ private:
     void ApplyTabOrder(const QStringList& names);
     void SetClientSize(QSize size);
     void FocusFirstTabStop();
+    // The focused button, or the default button while any other control has the focus.
+    TBitBtn* ButtonForEnter(QWidget* focused) const;
     void FrameButtonForFocus(QWidget* focused);
     bool PressAccessLetter(const QKeyEvent* event);
 

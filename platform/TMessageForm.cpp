@@ -65,9 +65,7 @@ TMessageForm::TMessageForm(const QString& caption, TMessageIcon icon, const QStr
 
 void TMessageForm::Arrange()
 {
-    const QRect screenArea =
-        (parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen())
-            ->availableGeometry();
+    const QRect screenArea = BoxScreenArea(parentWidget());
     const BoxSpacing spacing = SpacingFor(font());
     const QSize button = ButtonSize(*m_ok, spacing);
     const int chromeHeight = 2 * spacing.margin + spacing.gap + button.height() + kTitleAllowance;

@@ -47,8 +47,7 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
     for (QLabel* label : findChildren<QLabel*>())
         if (!label->pixmap().isNull())
             label->setAccessibleName(IconName(icon));
-    const QRect screenArea =
-        (parent ? parent->screen() : QApplication::primaryScreen())->availableGeometry();
+    const QRect screenArea = BoxScreenArea(parent);
     const QFont textFont = QApplication::font("QMessageBoxLabel");
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
