@@ -1,12 +1,12 @@
 // Knobelwix: rolls a die as often as the user asks and keeps the outcome to itself.
 
-#include "platform/TApplication.h"
-#include "ui/MessageBoxes.h"
-#include "ui/uKnobelwix.h"
+#include "MessageBoxes.h"
+#include "TApplication.h"
+#include "uKnobelwix.h"
 
-int main(int argc, char* argv[])
+int main()
 {
-    TApplication application(argc, argv);
+    TApplication application;
     Application->OnException = ReportError;
     Application->CreateForm(Form1);
     Application->Run();

@@ -1,33 +1,11 @@
-#include "platform/ApplicationTitle.h"
+#include "ApplicationTitle.h"
 
-namespace {
+#include "Cp1252.h"
 
-// Windows-1252 lower case of one character: A-Z, the accented capitals 0xC0-0xDE except the
-// multiplication sign 0xD7, and the four capitals above 0x80 (Š, Œ, Ž, Ÿ).
-char LowerCp1252(char c)
+
+std::string TitleFromExecutablePath(std::string_view path, char separator)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    constexpr unsigned char kMultiplicationSign = 0xD7;
-    if ((byte >= 'A' && byte <= 'Z') ||
-        (byte >= 0xC0 && byte <= 0xDE && byte != kMultiplicationSign))
-        return static_cast<char>(byte + 0x20);
-    switch (byte) {
-    case 0x8A: // Š
-    case 0x8C: // Œ
-    case 0x8E: // Ž
-        return static_cast<char>(byte + 0x10);
-    case 0x9F: // Ÿ
-        return static_cast<char>(0xFF);
-    default:
-        return c;
-    }
-}
-
-} // namespace
-
-std::string TitleFromExecutablePath(std::string_view path)
-{
-    if (const auto slash = path.rfind('/'); slash != std::string_view::npos)
+    if (const auto slash = path.rfind(separator); slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
     if (const auto stop = path.find('.'); stop != std::string_view::npos)
         path = path.substr(0, stop);

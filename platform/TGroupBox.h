@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QGroupBox>
+#include "TControl.h"
 
-// A framed group of controls under a caption; it takes no focus itself.
-class TGroupBox : public QGroupBox {
-    Q_OBJECT
-
+// A framed group of controls under a caption that interrupts the frame's top line; it takes no
+// focus itself.
+class TGroupBox final : public TControl {
 public:
-    explicit TGroupBox(QWidget* parent = nullptr);
+    static constexpr TControlClass kClass = TControlClass::GroupBox;
+    using TControl::TControl;
 };

@@ -1,12 +1,10 @@
-#include "ui/MessageBoxes.h"
+#include "MessageBoxes.h"
 
-#include "platform/Cp1252.h"
-#include "platform/TApplication.h"
-#include "platform/TStandardMessageBox.h"
+#include "TApplication.h"
 
 void ShowMessageBox(const std::string& caption, TMessageIcon icon, const std::string& text)
 {
-    TMessageForm::Execute(FromCp1252(caption), icon, FromCp1252(text));
+    TMessageForm::Execute(caption, icon, text);
 }
 
 std::string ErrorReportText(std::string message)
@@ -19,7 +17,8 @@ std::string ErrorReportText(std::string message)
 
 void ReportError(const std::exception& error)
 {
-    const std::string title = Application ? Application->Title() : std::string();
-    TStandardMessageBox::Execute(QMessageBox::Critical, FromCp1252(title),
-                                 FromCp1252(ErrorReportText(error.what())));
+    if (!Application)
+        return;
+    Application->MessageBox(ErrorReportText(error.what()), Application->Title(),
+                            TMessageBoxIcon::Error);
 }
