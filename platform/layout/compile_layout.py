@@ -3,10 +3,11 @@
 
     compile_layout.py <layout.ui> <output.h>
 
-The header defines `inline constexpr TFormDescription <FormName>Layout` (platform/TFormDescription.h)
-with its controls and tab order. Every setting is checked here, so a misspelt value, an unknown
-property or a missing field stops the build with the file, the line and what is wrong, instead of
-the program at start-up. Python's standard library only: every build host can run it.
+The header defines `inline constexpr TFormDescription <FormName>Layout` (the type is in
+platform/TFormDescription.h) with its controls and tab order. Every setting is checked here, so
+a misspelt value, an unknown property or a missing field stops the build with the file, the line
+and what is wrong, not the program at start-up. Python's standard library only: every build host
+can run it.
 """
 
 import os
@@ -196,8 +197,8 @@ def c_string(text, element):
     return '"' + "".join(chars) + '"'
 
 
-def literal(value):
-    return str(value).lower() if isinstance(value, bool) else str(value)
+def cpp_bool(value):
+    return "true" if value else "false"
 
 
 def font_of(properties):
@@ -210,8 +211,8 @@ def font_of(properties):
     (family, bold), element = font or (("", False), None)
     red, green, blue = color[0] if color else (0, 0, 0)
     return bool(font), (f"{{.family = {c_string(family, element)}, "
-                        f".height = {height[0] if height else 0}, .bold = {literal(bold)}, "
-                        f".hasColor = {literal(bool(color))}, .color = {{{red}, {green}, {blue}}}}}")
+                        f".height = {height[0] if height else 0}, .bold = {cpp_bool(bold)}, "
+                        f".hasColor = {cpp_bool(color)}, .color = {{{red}, {green}, {blue}}}}}")
 
 
 def bounds(properties, owner):
@@ -265,7 +266,7 @@ class Form:
                 f"    {{.name = {c_string(name, widget)}, "
                 f".controlClass = TControlClass::{CLASSES[class_name]}, .parent = {parent},\n"
                 f"     .bounds = {bounds(properties, widget)}, .caption = {caption(properties)},\n"
-                f"     .hasFont = {literal(has_font)}, .font = {font},\n"
+                f"     .hasFont = {cpp_bool(has_font)}, .font = {font},\n"
                 f"     .kind = TBitBtnKind::{kind}, .onClick = {on_click}, .buddy = {buddy}}},")
             self.add_controls(children, self.index_of[name])
 
@@ -316,7 +317,7 @@ def compile_layout(data, source_name="layout.ui"):
         tab_order.append(name)
 
     variable = form_name + "Layout"
-    lines = [f"// Generated from {source_name} by compile_layout.py: edit the layout, not this file.",
+    lines = [f"// Generated from {source_name} by compile_layout.py; edit the layout instead.",
              "#pragma once", "", '#include "platform/TFormDescription.h"', ""]
     if form.controls:
         lines += [f"inline constexpr TControlDescription {variable}Controls[] = {{",
