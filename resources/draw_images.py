@@ -54,9 +54,9 @@ def palette_of(image):
 
 
 def sixteen_colours(image, exact=(), grey=False):
-    """The RGBA image in at most 16 colours, as an indexed image with alpha in its palette. Entries
-    that come out within a few steps (alpha too) of a colour in exact become that colour, so the design's
-    solid colours stay as drawn; with grey, every entry is made a pure grey."""
+    """The RGBA image in at most 16 colours, as an indexed image with alpha in its palette.
+    Entries that come out within a few steps (alpha too) of a colour in exact become that colour,
+    so the design's solid colours stay as drawn; with grey, every entry is made a pure grey."""
     # Nearly clear and nearly opaque pixels are made exactly so first, or the quantiser spends
     # entries on alphas of 1 or 254.
     alpha = image.getchannel("A").point(lambda a: 0 if a < 8 else 255 if a > 247 else a)
@@ -145,8 +145,12 @@ def _dib_4bit(indices, palette_rgb, width, height, header_height):
 
 def bmp_file(indexed):
     """A 16-colour Windows bitmap of an indexed image, its alpha blended over the button face."""
-    palette_rgb = [tuple(round((c * a + f * (255 - a)) / 255) for c, f in zip(e[:3], BUTTON_FACE))
-                   for e in palette_of(indexed)[:MAX_COLOURS] for a in (e[3],)]
+    def over_face(entry):
+        *colour, alpha = entry
+        return tuple(round((c * alpha + f * (255 - alpha)) / 255)
+                     for c, f in zip(colour, BUTTON_FACE))
+
+    palette_rgb = [over_face(entry) for entry in palette_of(indexed)[:MAX_COLOURS]]
     dib = _dib_4bit(list(indexed.getdata()), palette_rgb, *indexed.size, indexed.height)
     return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40 + 64) + dib
 

@@ -16,6 +16,7 @@ function(knobelwix_add_windows_resources target)
     set(rc ${KNOBELWIX_WINDOWS_RESOURCES_DIR}/Knobelwix.rc)
     target_sources(${target} PRIVATE ${rc})
     set_source_files_properties(${rc} PROPERTIES
-        INCLUDE_DIRECTORIES "${CMAKE_CURRENT_BINARY_DIR}/images/windows;${KNOBELWIX_WINDOWS_RESOURCES_DIR}"
+        INCLUDE_DIRECTORIES
+            "${CMAKE_CURRENT_BINARY_DIR}/images/windows;${KNOBELWIX_WINDOWS_RESOURCES_DIR}"
         OBJECT_DEPENDS "${images};${KNOBELWIX_WINDOWS_RESOURCES_DIR}/Knobelwix.manifest")
 endfunction()
