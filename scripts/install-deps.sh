@@ -3,21 +3,21 @@
 # those that are missing. Usage: install-deps.sh run|package|windows|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libgl-dev
+build=(cmake g++ make qt6-base-dev libgl-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 package=(dpkg-dev file)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386)
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool x11-utils imagemagick
       desktop-file-utils appstream lintian "${package[@]}" "${windows[@]}")
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${run[@]}") ;;
     package) wanted=("${build[@]}" "${run[@]}" "${package[@]}") ;;
-    windows) wanted=(cmake make "${windows[@]}") ;;
+    windows) wanted=(cmake make python3 python3-pil "${windows[@]}") ;;
     test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
     *) echo "usage: $0 run|package|windows|test" >&2; exit 2 ;;
 esac
