@@ -1,7 +1,7 @@
 #include "uKnobelwix.h"
 
 #include "Experiment.h"
-#include "Form1Layout.h"
+#include "uKnobelwixLayout.h"
 #include "InformationText.h"
 #include "MessageBoxes.h"
 #include "TApplication.h"

@@ -252,7 +252,7 @@ void CreateControlWindow(TNativeForm& form, const TControlDescription& descripti
         caption.clear();
         native.glyph = LoadGlyph(KindGlyph(description.kind));
         if (const char* name = KindGlyph(description.kind))
-            native.disabledGlyph = LoadGlyph((std::string(name) + "_DISABLED").c_str());
+            native.disabledGlyph = LoadGlyph((std::string(name) + "DISABLED").c_str());
         break;
     }
     const TBounds bounds = Scaled(description.bounds, form.scale);
