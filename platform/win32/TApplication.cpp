@@ -8,6 +8,7 @@
 #include "KeyTarget.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
+#include "TNativeForm.h"
 #include "TaskModality.h"
 #include "Wide.h"
 
@@ -40,6 +41,22 @@ HICON LoadProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
     return icon ? static_cast<HICON>(icon) : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+// Posted to the application window: activate the form or box that was last active, or the main
+// form when none was yet.
+constexpr UINT kActivateLastPopup = WM_APP + 1;
+
+void ActivateLastPopup(HWND application)
+{
+    if (IsIconic(application) || GetActiveWindow() != application)
+        return;
+    HWND popup = GetLastActivePopup(application);
+    if ((!popup || popup == application) && Application && Application->MainForm())
+        popup = Application->MainForm()->Native().window;
+    // The foreground too, so that the window manager gives it the keyboard.
+    if (popup && popup != application && IsWindowVisible(popup) && IsWindowEnabled(popup))
+        SetForegroundWindow(popup);
+}
+
 LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Guarded([&]() -> LRESULT {
@@ -50,19 +67,20 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
                 Application->MainForm()->Close();
             return 0;
         case WM_SETFOCUS:
+            // The application window shows nothing itself: activated (from the taskbar), it
+            // passes the activation on, once the activation in progress is done.
+            PostMessageW(window, kActivateLastPopup, 0, 0);
+            return 0;
         case WM_SYSCOMMAND:
-            if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_RESTORE)
-                break;
-            // The application window shows nothing itself: activating it (from the taskbar)
-            // activates the form or box that was last active.
-            {
-                const LRESULT result =
-                    message == WM_SETFOCUS ? 0 : DefWindowProcW(window, message, wParam, lParam);
-                const HWND popup = GetLastActivePopup(window);
-                if (popup && popup != window && IsWindowVisible(popup) && IsWindowEnabled(popup))
-                    SetActiveWindow(popup);
+            if ((wParam & 0xFFF0) == SC_RESTORE) {
+                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+                PostMessageW(window, kActivateLastPopup, 0, 0);
                 return result;
             }
+            break;
+        case kActivateLastPopup:
+            ActivateLastPopup(window);
+            return 0;
         }
         return DefWindowProcW(window, message, wParam, lParam);
     });

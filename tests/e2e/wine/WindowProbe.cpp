@@ -5,10 +5,14 @@
 //                           and the active and focused window of its thread
 //   window_probe clipboard  the clipboard's Unicode text as a JSON string, or null
 //   window_probe screen     the screen's size and pixels per inch
+//   window_probe run SHOW PROGRAM
+//                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
+//                           as a shell's shortcut does, and ends with its exit code
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <windows.h>
@@ -159,6 +163,27 @@ int PrintScreen()
     return 0;
 }
 
+int Run(int show, const char* program)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process{};
+    std::string commandLine = std::string("\"") + program + "\"";
+    if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::fprintf(stderr, "cannot start %s (error %lu)\n", program, GetLastError());
+        return 126;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,6 +199,8 @@ int main(int argc, char** argv)
         return PrintClipboard();
     if (command == "screen")
         return PrintScreen();
-    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen\n");
+    if (command == "run" && argc == 4)
+        return Run(std::atoi(argv[2]), argv[3]);
+    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM\n");
     return 2;
 }

@@ -10,6 +10,7 @@ by the probe. On failure the screen goes to ARTIFACT_DIR/wine-e2e-SCENARIO-failu
 """
 
 import os
+import re
 import sys
 import traceback
 
@@ -56,8 +57,14 @@ class Run:
         self.exe = exe
         self.process = None
 
-    def start(self, exe=None):
-        self.process = self.session.start_exe(exe or self.exe)
+    def start(self, exe=None, show=None):
+        """Starts the program (with a start-up show state, through the probe) and waits for
+        its two windows: the main form, and the application window once the form shows."""
+        if show is None:
+            self.process = self.session.start_exe(exe or self.exe)
+        else:
+            self.process = self.session.start(["wine", self.session.probe_program, "run",
+                                               str(show), exe or self.exe])
         self.main = self.session.window("TForm1", self.process)
         self.application = self.session.window("TApplication", self.process)
         return self.main
@@ -228,16 +235,20 @@ def scenario_information_box(run, context):
     run.end_with_alt_f4()
 
 
-def xwindow_of(run, title):
+def xwindow_of(run, title, visible=True):
     """The X window that shows the Windows window of that caption."""
     found = []
 
     def mapped():
-        found[:] = run.session.x_windows("^" + title + "$")
+        found[:] = run.session.x_windows("^" + title + "$", visible)
         return bool(found)
 
     run.session.wait_until(mapped, 10, f"the X window of {title!r}")
     return found[0]
+
+
+def x_mapped(run, window):
+    return "IsViewable" in run.session.run(["xwininfo", "-id", str(window)])
 
 
 def scenario_keys(run, context):
@@ -349,6 +360,46 @@ def scenario_dpi_120(run, context):
             session._set_density(96)
 
 
+SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE = 2, 3, 7
+SW_NORMAL_STATES = (1, 4)  # what GetWindowPlacement reports for a window shown normally
+
+
+def scenario_show_states(run, context):
+    """Maximised and minimised-without-activation start-up states are honoured; minimised
+    (with activation) shows the window normally. Minimised, the application's taskbar entry
+    restores the window with the focus back in the field."""
+    run.start(show=SW_SHOWMAXIMIZED)
+    run.session.wait_until(lambda: run.session.refreshed(run.main)["showCmd"]
+                           == SW_SHOWMAXIMIZED, 10, "the main form to start maximised")
+    run.wait_focus("", "the focus in the field of the maximised window")
+    run.end_with_alt_f4()
+
+    run.start(show=SW_SHOWMINIMIZED)
+    check(run.main["showCmd"] in SW_NORMAL_STATES, f"show state {run.main['showCmd']}")
+    run.end_with_alt_f4()
+
+    run.process = run.session.start(["wine", run.session.probe_program, "run",
+                                     str(SW_SHOWMINNOACTIVE), run.exe])
+    application = run.session.window("TApplication", run.process)
+    run.session.wait_until(lambda: run.session.refreshed(application)["showCmd"]
+                           == SW_SHOWMINIMIZED, 10, "the application to start minimised")
+    run.main = run.session.window("TForm1", run.process)
+    form = xwindow_of(run, re.escape(MAIN_CAPTION), visible=False)
+    check(not x_mapped(run, form), "the main form shows while the application is minimised")
+    # The taskbar entry is the application window: activating it brings the form back.
+    entry = run.session.x_windows("^Knobelwix$", visible=False)
+    check(entry, "the application window has no X window to serve as the taskbar entry")
+    run.session.run(["xdotool", "windowactivate", str(entry[0])])
+    run.session.wait_until(lambda: x_mapped(run, form), 10, "the main form to show again")
+    run.wait_focus("", "the focus in the field after the restore")
+    # Wine and openbox agree that the form is active, but X's input focus stays with openbox
+    # after a restore through the taskbar entry until the form is activated on the X side too.
+    run.session.run(["xdotool", "windowactivate", "--sync", str(form)])
+    run.session.key("alt+F4")
+    code = run.session.wait_for_exit(run.process)
+    check(code == 0, f"the program ended with code {code}, not 0")
+
+
 SCENARIOS = {
     "start": scenario_start,
     "result-box": scenario_result_box,
@@ -358,6 +409,7 @@ SCENARIOS = {
     "close": scenario_close,
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
+    "show-states": scenario_show_states,
 }
 
 

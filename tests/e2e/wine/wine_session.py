@@ -160,10 +160,11 @@ class WineSession(XSession):
                 return candidate
         raise SessionError(f"the window {window['text']!r} is gone")
 
-    def x_windows(self, title_pattern):
-        """The visible X windows whose title matches, of any process (Wine's run under its
+    def x_windows(self, title_pattern, visible=True):
+        """The (visible) X windows whose title matches, of any process (Wine's run under its
         preloader, not under the process that this session started)."""
-        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_pattern],
+        only = ["--onlyvisible"] if visible else []
+        done = subprocess.run(["xdotool", "search", *only, "--name", title_pattern],
                               env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=10)
         return [int(word) for word in done.stdout.split()]  # exit code 1 means none
