@@ -405,17 +405,22 @@ void TForm::Show()
         ShowWindow(native.window, SW_SHOWNORMAL);
         return;
     }
-    // The application window is the taskbar entry: it shows (at no size) with the main form.
+    // The application window is the taskbar entry: it shows (at no size) with the main form,
+    // just after it, so that the form reaches the screen first.
     const HWND application = ApplicationWindow();
-    SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto showApplication = [application] {
+        SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
     const int command = StartupShowCommand();
     if (command == SW_SHOWMINNOACTIVE) {
+        showApplication();
         ShowWindow(native.window, SW_SHOWNOACTIVATE);
         ShowWindow(application, SW_SHOWMINNOACTIVE);
         return;
     }
     ShowWindow(native.window, command);
+    showApplication();
     SetForegroundWindow(native.window);
 }
 
