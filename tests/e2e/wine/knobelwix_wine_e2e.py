@@ -364,13 +364,25 @@ SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE = 2, 3, 7
 SW_NORMAL_STATES = (1, 4)  # what GetWindowPlacement reports for a window shown normally
 
 
+def started_maximised(window):
+    """Whether the window is maximised, or was: openbox refuses to keep a window maximised that
+    cannot be resized (Windows maximises it all the same) and Wine then restores it, but the
+    window stays where maximising put it, its frame just outside the screen's top-left corner,
+    which no centring does."""
+    if window["showCmd"] == SW_SHOWMAXIMIZED:
+        return True
+    left, top, _, _ = window["rect"]
+    frame = window["clientOrigin"][0] - left
+    return frame > 0 and (left, top) == (-frame, -frame)
+
+
 def scenario_show_states(run, context):
     """Maximised and minimised-without-activation start-up states are honoured; minimised
     (with activation) shows the window normally. Minimised, the application's taskbar entry
     restores the window with the focus back in the field."""
     run.start(show=SW_SHOWMAXIMIZED)
-    run.session.wait_until(lambda: run.session.refreshed(run.main)["showCmd"]
-                           == SW_SHOWMAXIMIZED, 10, "the main form to start maximised")
+    run.session.wait_until(lambda: started_maximised(run.session.refreshed(run.main)), 10,
+                           "the main form to start maximised")
     run.wait_focus("", "the focus in the field of the maximised window")
     run.end_with_alt_f4()
 
