@@ -251,6 +251,22 @@ def x_mapped(run, window):
     return "IsViewable" in run.session.run(["xwininfo", "-id", str(window)])
 
 
+def check_default_frame(run, default):
+    """Only the button captioned `default` shows the default frame, a black outline."""
+    def framed():
+        width, _, rgb = run.session.window_pixels("root")
+        buttons = [c for c in run.session.refreshed(run.main)["children"]
+                   if c["class"] == "Button" and c["style"] & ws.BS_TYPEMASK == ws.BS_OWNERDRAW]
+        corners = {}
+        for button in buttons:
+            left, top = button["rect"][:2]
+            offset = (top * width + left) * 3
+            corners[button["text"]] = rgb[offset:offset + 3] == b"\0\0\0"
+        return corners == {b["text"]: b["text"] == default for b in buttons}
+
+    run.session.wait_until(framed, 5, f"the default frame on {default!r} alone")
+
+
 def scenario_keys(run, context):
     """Tab order both ways, Escape does nothing, Enter and letters on buttons, Alt+L."""
     run.start()
@@ -262,6 +278,32 @@ def scenario_keys(run, context):
     for expected in reversed(order[:-1]):
         run.session.key("shift+Tab")
         run.wait_focus(expected, f"Shift+Tab to {expected!r}")
+
+    # The default frame is on the button that Enter would press: the default button from the
+    # field, the focused button itself from a button.
+    check_default_frame(run, "&Los geht's!")
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    check_default_frame(run, "&Information")
+    run.session.key("shift+Tab", "shift+Tab")
+    run.wait_focus("", "the focus back in the field")
+
+    # A focus from the keyboard selects the field's whole text, a click of the mouse does not.
+    run.session.type_text("12")
+    run.session.key("Tab", "shift+Tab")
+    run.wait_focus("12", "the focus back in the field with its 12")
+    run.session.type_text("7")
+    run.session.wait_until(lambda: run.edit()["text"] == "7", 5, "7 to replace the selected 12")
+    run.session.key("Tab")
+    run.wait_focus("&Los geht's!", "the focus on the start button")
+    left, top, right, bottom = run.edit()["rect"]
+    run.session.run(["xdotool", "mousemove", "--sync", str(right - 4), str((top + bottom) // 2),
+                     "click", "1"])
+    run.wait_focus("7", "the click to focus the field")
+    run.session.type_text("3")
+    run.session.wait_until(lambda: run.edit()["text"] == "73", 5, "3 to go after the 7")
+    run.session.key(*["BackSpace"] * 2)
+    run.session.wait_until(lambda: run.edit()["text"] == "", 5, "the field to be empty again")
 
     run.session.key("Escape")
     settle(0.5)
