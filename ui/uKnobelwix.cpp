@@ -10,6 +10,7 @@
 #include "TGroupBox.h"
 #include "TLabel.h"
 #include "TPanel.h"
+#include "ToolkitFree.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "platform/BoxText.h"
+#include "BoxText.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -74,15 +74,4 @@ QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int max
         last += kEllipsis;
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-QString BoxCopyText(const QString& caption, const QString& text, const QStringList& buttons)
-{
-    const QString rule(27, QLatin1Char('-'));
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString labels;
-    for (QString label : buttons)
-        labels += label.remove(QLatin1Char('&')) + QStringLiteral("   ");
-    return rule + lineEnd + caption + lineEnd + rule + lineEnd + text + lineEnd + rule + lineEnd +
-           labels + lineEnd + rule + lineEnd;
 }

@@ -15,8 +15,3 @@ QString WithLineFeeds(QString text);
 // inside a word longer than a line, and keeps at most maxLines of them; when lines are left out,
 // the last kept line ends in "…". The result separates its lines by "\n".
 QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines);
-
-// The plain-text copy of a box that Ctrl+C puts on the clipboard: a line of hyphens, the
-// caption, hyphens, the text as it is, hyphens, the button labels without their ampersands each
-// followed by three spaces, hyphens; every line ends with CR LF.
-QString BoxCopyText(const QString& caption, const QString& text, const QStringList& buttons);

@@ -1,16 +1,14 @@
 // One process through thousands of rounds of what a user does: a run, a bad count, the
-// information box. Nothing may pile up: every box opens and closes, the field keeps its text, the
-// die goes exactly as far as the rolls, and the process does not grow.
+// information box. (The longest count text is the window tests'.) Nothing may pile up: every box
+// opens and closes, the field keeps its text, the die goes exactly as far as the rolls, and the
+// process does not grow.
 
-#include "BoxCloser.h"
+#include "BoxWatcher.h"
 #include "MainWindowFixture.h"
+#include "QtText.h"
 #include "ResidentMemory.h"
-#include "experiment/TDieSource.h"
-#include "platform/Cp1252.h"
-#include "platform/TApplication.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEdit.h"
-#include "ui/uKnobelwix.h"
+#include "TApplication.h"
+#include "TDieSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,24 +98,23 @@ protected:
     // Waits until the window is active again with the focus in the field, as after every box.
     bool BackInTheField()
     {
-        return Settle([this] {
-            return form->isActiveWindow() && QApplication::focusWidget() == form->EdtAnzahl;
-        });
+        return Settle(
+            [this] { return window->isActiveWindow() && QApplication::focusWidget() == field; });
     }
 
     // Puts a text into the field: typed over the selection, or set at once.
     void PutInField(const QString& text, bool typed)
     {
-        form->EdtAnzahl->selectAll();
+        field->selectAll();
         if (typed && !text.isEmpty())
-            QTest::keyClicks(form->EdtAnzahl, text);
+            QTest::keyClicks(field, text);
         else
-            form->EdtAnzahl->setText(text);
+            field->setText(text);
     }
 
     void PressInField(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(form->EdtAnzahl, key, modifiers);
+        QTest::keyClick(field, key, modifiers);
     }
 };
 
@@ -149,38 +146,38 @@ TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
         const QString countText =
             isUnusual ? QString::fromLatin1(unusual.typed) : QString::number(count);
         PutInField(countText, round % 2 == 0);
-        const auto result = CloseNextBox(WayFor(round, 0));
+        const auto result = WhenBoxOpens(CloseWith(WayFor(round, 0)));
         PressInField(Qt::Key_Return);
         RollAlongside(expectedDie, count);
         ASSERT_TRUE(result->opened && result->closed) << "result box for " << count;
-        EXPECT_EQ(result->className, "TMessageForm");
+        EXPECT_EQ(result->className, "TMessageFormWidget");
         EXPECT_EQ(result->caption, Title());
-        EXPECT_EQ(result->text, "...");
+        EXPECT_EQ(result->shownText, "...");
         ASSERT_EQ(TDieSource::Process().State(), expectedDie.State()) << "after a run of " << count;
-        EXPECT_EQ(form->EdtAnzahl->text(), countText);
+        EXPECT_EQ(field->text(), countText);
         ASSERT_TRUE(BackInTheField());
 
         // A count that does not convert: reported, nothing rolled.
         const QString bad = QString::fromLatin1(kBadCounts[round % std::size(kBadCounts)]);
         PutInField(bad, round % 2 == 1);
-        const auto report = CloseNextBox(WayFor(round, 1));
+        const auto report = WhenBoxOpens(CloseWith(WayFor(round, 1)));
         PressInField(Qt::Key_Return);
         ASSERT_TRUE(report->opened && report->closed) << "error report for " << bad.toStdString();
         EXPECT_EQ(report->className, "TStandardMessageBox");
         EXPECT_EQ(report->caption, Title());
-        EXPECT_EQ(report->text, ReportOf(bad));
+        EXPECT_EQ(report->shownText, ReportOf(bad));
         ASSERT_EQ(TDieSource::Process().State(), expectedDie.State())
             << "a bad count rolls nothing";
-        EXPECT_EQ(form->EdtAnzahl->text(), bad);
+        EXPECT_EQ(field->text(), bad);
         ASSERT_TRUE(BackInTheField());
 
         // The information box, by its access key from the field.
-        const auto information = CloseNextBox(WayFor(round, 2));
+        const auto information = WhenBoxOpens(CloseWith(WayFor(round, 2)));
         PressInField(Qt::Key_I, Qt::AltModifier);
         ASSERT_TRUE(information->opened && information->closed);
         EXPECT_EQ(information->caption, "Informationen");
         ASSERT_EQ(TDieSource::Process().State(), expectedDie.State());
-        EXPECT_EQ(form->EdtAnzahl->text(), bad);
+        EXPECT_EQ(field->text(), bad);
 
         if (round + 1 == kSettledRounds) {
             ASSERT_TRUE(BackInTheField());
@@ -204,52 +201,4 @@ TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
     const std::uint64_t shrunk = settledBytes > finalBytes ? settledBytes - finalBytes : 0;
     EXPECT_LE(grown, kMiB) << "the process grows round by round";
     EXPECT_LE(shrunk, kMiB);
-}
-
-TEST_F(Soak, TheLongestCountTextIsReportedWithinASecondAndTheProgramGoesOn)
-{
-    const int longest = form->EdtAnzahl->maxLength();
-    ASSERT_EQ(longest, 32767);
-    // One word too long for any line, many short words, and wide letters.
-    const struct {
-        const char* what;
-        QString text;
-    } texts[] = {
-        {"digits", QString(longest, QLatin1Char('9'))},
-        {"words", QStringLiteral("12 ").repeated(longest / 3 + 1).left(longest)},
-        {"wide letters", QString(longest, QLatin1Char('W'))},
-    };
-    for (const auto& t : texts) {
-        SCOPED_TRACE(t.what);
-        ASSERT_TRUE(BackInTheField());
-        form->EdtAnzahl->setText(t.text);
-        ASSERT_EQ(form->EdtAnzahl->text(), t.text) << "the field takes the whole text";
-
-        const std::uint32_t die = TDieSource::Process().State();
-        const auto report = CloseNextBox(CloseBy::Enter);
-        PressInField(Qt::Key_Return);
-        ASSERT_TRUE(report->opened && report->closed);
-        std::printf("%s: %d characters reported after %lld ms\n", t.what, longest,
-                    static_cast<long long>(report->msUntilShown));
-        EXPECT_LT(report->msUntilShown, 1000) << "a user waits no more than a second";
-        EXPECT_EQ(report->className, "TStandardMessageBox");
-        EXPECT_EQ(report->caption, Title());
-        EXPECT_TRUE(report->text.startsWith("'" + t.text.left(20)));
-        EXPECT_TRUE(report->screen.contains(report->okButton))
-            << "OK at " << report->okButton.x() << "," << report->okButton.y() << " on a screen of "
-            << report->screen.width() << "x" << report->screen.height();
-        EXPECT_EQ(TDieSource::Process().State(), die);
-        EXPECT_EQ(form->EdtAnzahl->text(), t.text);
-
-        // And the program goes on: the next run rolls as usual.
-        ASSERT_TRUE(BackInTheField());
-        form->EdtAnzahl->setText(QStringLiteral("3"));
-        TDieSource expected(die);
-        RollAlongside(expected, 3);
-        const auto result = CloseNextBox(CloseBy::Escape);
-        PressInField(Qt::Key_Return);
-        ASSERT_TRUE(result->opened && result->closed);
-        EXPECT_EQ(result->text, "...");
-        EXPECT_EQ(TDieSource::Process().State(), expected.State());
-    }
 }

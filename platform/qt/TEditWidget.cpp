@@ -1,0 +1,25 @@
+#include "TEditWidget.h"
+
+#include "QtText.h"
+#include "TEdit.h"
+
+#include <QFocusEvent>
+
+TEditWidget::TEditWidget(QWidget* parent) : QLineEdit(parent) {}
+
+void TEditWidget::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        selectAll();
+}
+
+std::string TEdit::Text() const
+{
+    return ToCp1252(QtWidget(*this).text());
+}
+
+TEditWidget& QtWidget(const TEdit& control)
+{
+    return static_cast<TEditWidget&>(control.Native());
+}
