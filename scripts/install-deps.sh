@@ -3,12 +3,12 @@
 # those that are missing. Usage: install-deps.sh run|package|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libgl-dev
+build=(cmake g++ make qt6-base-dev libgl-dev pkgconf libxcb1-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 package=(dpkg-dev file)
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
-      xvfb xauth openbox xdotool x11-utils imagemagick
+      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
       desktop-file-utils appstream lintian "${package[@]}")
 
 case "${1:-}" in
