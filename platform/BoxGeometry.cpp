@@ -1,5 +1,7 @@
 #include "platform/BoxGeometry.h"
 
+#include "platform/X11Window.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -7,8 +9,31 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int kMinimumButtonWidth = 75;
+// A caption bar holds the window's icon and its minimise, maximise and close buttons besides the
+// caption.
+constexpr int kCaptionBarSquares = 4;
+
+// The frame around the window as far as it is known: Qt's own once the window manager has framed
+// the window, before that the window manager's answer where it gives one.
+QMargins FrameMargins(QWidget& window)
+{
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (!known.isNull())
+        return known;
+    const std::optional<QMargins> extents = FrameExtentsBeforeMapping(window);
+    if (!extents)
+        return known;
+    const qreal ratio = window.devicePixelRatioF();
+    return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
+                    qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
 }
+
+} // namespace
 
 BoxSpacing SpacingFor(const QFont& font)
 {
@@ -35,7 +60,18 @@ QPoint CentredOn(const QRect& area, QSize size)
 
 void CentreOnItsScreen(QWidget& window)
 {
-    window.move(CentredOn(window.screen()->geometry(), window.frameGeometry().size()));
+    const QMargins frame = FrameMargins(window);
+    const QPoint corner = CentredOn(window.screen()->geometry(), window.size().grownBy(frame));
+    window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+int CaptionBarWidth(const QString& caption, const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int square = metrics.height() + metrics.height() / 3;
+    return metrics.horizontalAdvance(caption) + kCaptionBarSquares * square + 2 * metrics.height();
 }
 
 QRect BoxScreenArea(const QWidget* parent)

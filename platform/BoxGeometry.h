@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QPushButton;
 class QWidget;
@@ -31,5 +32,11 @@ int LinesThatFit(const QFont& font, int height);
 // The top-left corner that centres a window of that size in the area, never left of or above it.
 QPoint CentredOn(const QRect& area, QSize size);
 
-// Centres the window with its frame on its screen, as far as the frame is known yet.
+// Centres the window with its frame on its screen. Before the window is first shown the frame
+// comes from the window manager where it tells it (X11); without it the client area is centred.
 void CentreOnItsScreen(QWidget& window);
+
+// The client width that a window needs for the window manager to show its whole caption beside
+// the caption bar's icon and buttons. Window managers do not tell their title font, so the caption
+// is measured in the bold face of the window's font.
+int CaptionBarWidth(const QString& caption, const QFont& font);

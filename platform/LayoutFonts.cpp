@@ -11,7 +11,19 @@ const std::array<std::pair<const char*, const char*>, 2> kFaces = {{
     {"Arial", "Liberation Sans"},
 }};
 
+// From 15 pixels up, "MS Sans Serif" is narrower for its height than DejaVu Sans Condensed:
+// "Anzahl:" takes 43 pixels at 15 where the substitute takes 50. There the substitute is drawn
+// narrower, at three quarters of the face's normal width, which gives the stored widths back.
+constexpr int kNarrowFromPixels = 15;
+constexpr int kNarrowStretch = 75;
+
 } // namespace
+
+void FitToLayoutWidths(QFont& font)
+{
+    if (font.family() == QLatin1String(kFaces[0].second) && font.pixelSize() >= kNarrowFromPixels)
+        font.setStretch(kNarrowStretch);
+}
 
 QString InstalledFamilyFor(const QString& layoutFamily)
 {

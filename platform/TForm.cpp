@@ -2,11 +2,13 @@
 
 #include "platform/BoxGeometry.h"
 #include "platform/ControlScaling.h"
+#include "platform/Cp1252.h"
 #include "platform/MulDiv.h"
 #include "platform/TApplication.h"
 #include "platform/TBitBtn.h"
 #include "platform/TFormReader.h"
 #include "platform/TLabel.h"
+#include "platform/X11Window.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -18,6 +20,10 @@
 #include <stdexcept>
 
 namespace {
+
+// A step of the size that no screen can hold: a window manager that keeps to the steps can only
+// give such a window its base size, except when it maximises it, where the steps do not count.
+constexpr int kNoResizeStep = 0x7fff;
 
 std::runtime_error LayoutError(const QString& what)
 {
@@ -136,8 +142,10 @@ void TForm::ApplyWindowSettings()
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (Contains(icons, "biMinimize"))
         flags |= Qt::WindowMinimizeButtonHint;
-    if (Contains(icons, "biMaximize"))
+    if (Contains(icons, "biMaximize")) {
         flags |= Qt::WindowMaximizeButtonHint;
+        m_maximizable = true;
+    }
     setWindowFlags(flags);
 }
 
@@ -148,6 +156,21 @@ void TForm::SetClientSize(QSize size)
     resize(size);
     if (m_fixedSize)
         setFixedSize(size);
+}
+
+void TForm::OfferMaximiseOnly()
+{
+    // A window of one fixed size cannot be maximised either, so the window manager is told
+    // instead that the window grows only in steps too large for any screen, which leaves a drag
+    // of its frame nothing to change. Window managers offer to maximise only a window that they
+    // may resize, so the resize function stays; window managers that heed the decorations hint
+    // draw no handle for it (openbox does draw one, whose drag changes nothing either).
+    const QSize fixed = size();
+    setMinimumSize(fixed);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setBaseSize(fixed);
+    setSizeIncrement(kNoResizeStep, kNoResizeStep);
+    HideResizeHandle(*this);
 }
 
 void TForm::ScaleToScreen(int pixelsPerInch)
@@ -175,6 +198,10 @@ void TForm::showEvent(QShowEvent* event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         ScaleToScreen(qRound(screen()->logicalDotsPerInch()));
+        if (m_fixedSize && m_maximizable && OnX11())
+            OfferMaximiseOnly();
+        if (Application && Application->MainForm() == this)
+            SetIconName(*this, FromCp1252(Application->Title()));
         if (m_centred)
             CentreOnItsScreen(*this);
         if (!focusWidget())

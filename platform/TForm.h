@@ -55,6 +55,9 @@ private:
     void ApplyWindowSettings();
     void ApplyTabOrder(const QStringList& names);
     void SetClientSize(QSize size);
+    // Where the window system allows it (X11), the fixed-size window can be maximised and
+    // restored but still not resized by dragging its frame.
+    void OfferMaximiseOnly();
     void FocusFirstTabStop();
     // The focused button, or the default button while any other control has the focus.
     TBitBtn* ButtonForEnter(QWidget* focused) const;
@@ -66,6 +69,7 @@ private:
     TBitBtn* m_defaultButton = nullptr;
     bool m_fixedSize = false;
     bool m_centred = false;
+    bool m_maximizable = false;
     bool m_scaled = false;
     bool m_shownBefore = false;
     int m_designPixelsPerInch = 96;

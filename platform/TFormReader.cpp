@@ -255,6 +255,7 @@ void ApplyStoredFont(QWidget* control)
     if (height.isValid()) {
         QFont font = control->font();
         font.setPixelSize(height.toInt());
+        FitToLayoutWidths(font);
         control->setFont(font);
     }
     if (colour.isValid()) {

@@ -77,7 +77,8 @@ void TMessageForm::Arrange()
     const int iconWidth = m_iconLabel ? kIconSize + spacing.gap : 0;
     const int contentWidth = iconWidth + text.width();
     const int contentHeight = std::max(m_iconLabel ? kIconSize : 0, text.height());
-    const int clientWidth = std::max(contentWidth, button.width()) + 2 * spacing.margin;
+    const int clientWidth = std::max(std::max(contentWidth, button.width()) + 2 * spacing.margin,
+                                     CaptionBarWidth(windowTitle(), font()));
     const int clientHeight = contentHeight + spacing.gap + button.height() + 2 * spacing.margin;
 
     if (m_iconLabel)

@@ -6,9 +6,9 @@
 #include "platform/TMessageForm.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -47,6 +47,11 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
     for (QLabel* label : findChildren<QLabel*>())
         if (!label->pixmap().isNull())
             label->setAccessibleName(IconName(icon));
+    // A row of its own as wide as the caption bar needs, so that the caption shows whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addItem(new QSpacerItem(CaptionBarWidth(caption, font()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const QRect screenArea = BoxScreenArea(parent);
     const QFont textFont = QApplication::font("QMessageBoxLabel");
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();

@@ -3,7 +3,7 @@
 # those that are missing. Usage: install-deps.sh run|package|windows|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libgl-dev python3 python3-pil
+build=(cmake g++ make qt6-base-dev libgl-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 package=(dpkg-dev file)
@@ -11,7 +11,7 @@ package=(dpkg-dev file)
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386)
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xauth openbox xdotool x11-utils imagemagick
+      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
       desktop-file-utils appstream lintian "${package[@]}" "${windows[@]}")
 
 case "${1:-}" in

@@ -3,10 +3,13 @@
 #include "BoxWatcher.h"
 #include "MainWindowFixture.h"
 #include "experiment/TDieSource.h"
+#include "platform/BoxGeometry.h"
 #include "platform/Cp1252.h"
 #include "platform/TApplication.h"
 #include "platform/TBitBtn.h"
 #include "platform/TEdit.h"
+#include "platform/TMessageForm.h"
+#include "platform/TStandardMessageBox.h"
 #include "ui/InformationText.h"
 
 #include <QAbstractButton>
@@ -165,6 +168,24 @@ TEST_F(MainWindow, BoxesAreModalCentredAndFixedInSize)
     EXPECT_TRUE(noMinMax);
     EXPECT_EQ(box.frame.center().x(), box.screen.center().x()) << box.frame.center().x();
     EXPECT_LE(box.frame.width(), box.screen.width() / 2 + 100);
+}
+
+TEST(BoxCaption, EachKindOfBoxIsWideEnoughForItsCaptionBesideTheCaptionButtons)
+{
+    for (const QString& caption : {QStringLiteral("Knobelwix"), QString(40, QLatin1Char('W'))}) {
+        SCOPED_TRACE(caption.toStdString());
+        TMessageForm form(caption, TMessageIcon::None, QStringLiteral("..."));
+        EXPECT_GE(form.width(), CaptionBarWidth(caption, form.font()));
+        TStandardMessageBox standard(QMessageBox::Critical, caption, QStringLiteral("x"));
+        standard.show();
+        EXPECT_GE(standard.width(), CaptionBarWidth(caption, standard.font()));
+    }
+    // Measured in bold, with room for the icon and three buttons besides the caption.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(CaptionBarWidth(QStringLiteral("Knobelwix"), QApplication::font()),
+              QFontMetrics(bold).horizontalAdvance(QStringLiteral("Knobelwix")) +
+                  3 * QFontMetrics(bold).height());
 }
 
 TEST_F(MainWindow, TheLongestCountTheFieldTakesIsReportedInABoxThatFitsTheScreen)

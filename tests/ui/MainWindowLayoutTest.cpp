@@ -99,6 +99,47 @@ TEST_F(MainWindow, FontsMapToInstalledFacesWithTheStoredTextHeight)
     EXPECT_LE(form->LblAnzahl->geometry().right(), form->EdtAnzahl->geometry().left());
 }
 
+TEST(MainWindowDensity, TheLabelKeepsItsDistanceFromTheFieldAndOnlyItsFaceIsNarrowed)
+{
+    // The stored layout leaves 7 pixels between the label's 43 and the field; the substitute
+    // face must leave at least 5 at either density.
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        TForm1 form;
+        form.ScaleToScreen(dpi);
+        const int gap = form.EdtAnzahl->x() - (form.LblAnzahl->x() + form.LblAnzahl->width());
+        EXPECT_GE(gap, 5) << "label width " << form.LblAnzahl->width();
+        EXPECT_LT(form.LblAnzahl->font().stretch(), 100);
+        for (const QWidget* other :
+             std::initializer_list<const QWidget*>{&form, form.GrpBoxWasMacheIch, form.EdtAnzahl,
+                                                   form.BitBtnLosGehts, form.PnlUeberschrift}) {
+            SCOPED_TRACE(other->objectName().toStdString());
+            EXPECT_EQ(other->font().stretch(), QFont::AnyStretch) << "other fonts keep their width";
+        }
+    }
+}
+
+TEST_F(MainWindow, TheGroupBoxCaptionInterruptsTheTopLineOfAFrameThatFillsTheBox)
+{
+    TGroupBox* box = form->GrpBoxWasMacheIch;
+    const QRect frame = box->FrameRect();
+    const QRect caption = box->CaptionRect();
+    EXPECT_EQ(frame.left(), 0);
+    EXPECT_EQ(frame.right(), box->width() - 1);
+    EXPECT_EQ(frame.bottom(), box->height() - 1);
+    EXPECT_GT(frame.top(), caption.top()) << "the line runs through the caption";
+    EXPECT_LT(frame.top(), caption.bottom());
+    EXPECT_LT(caption.left(), box->width() / 8) << "near the left";
+
+    // Drawn: the top line is there left and right of the caption, and not behind it.
+    const QImage image = box->grab().toImage();
+    const QColor background = image.pixelColor(box->width() / 2, box->height() / 2);
+    EXPECT_NE(image.pixelColor(2, frame.top()), background);
+    EXPECT_NE(image.pixelColor(box->width() - 4, frame.top()), background);
+    EXPECT_EQ(image.pixelColor(caption.left() - 1, frame.top()), background);
+    EXPECT_EQ(image.pixelColor(caption.right() + 1, frame.top()), background);
+}
+
 TEST_F(MainWindow, IsAFixedSizeWindowCentredOnTheScreen)
 {
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
