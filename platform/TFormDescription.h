@@ -1,17 +1,26 @@
 #pragma once
 
+// The typed description of a form as its stored layout gives it: the window settings and every
+// control with its class, parent, bounds, caption, font, kind and handler name. The build
+// compiles each stored layout into one such constant, so no layout is read at start-up, and any
+// toolkit can build the form from it. Standard library only; everything is usable in constant
+// expressions.
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-// A form's stored layout in typed form, as the layout compiler writes it from the layout file at
-// build time. Nothing here depends on a window toolkit; each backend builds its windows from it.
-
 enum class TControlClass { Panel, GroupBox, Label, Edit, BitBtn };
+
+// The kind of a bitmap button: its glyph, its own caption, and for bkOK the default button.
 enum class TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose };
+
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
-// A set of these makes a form's border icons.
+
+// The boxes in a form's caption bar; a form's borderIcons is a set of them, or-ed together.
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+// Where a form stands when first shown: at its stored design position, or centred on the screen.
 enum class TPosition { poDesigned, poScreenCenter };
 
 struct TColorRGB {
@@ -20,65 +29,102 @@ struct TColorRGB {
 
 struct TFontDescription {
     const char* family;
-    int height; // pixels at the stored density, without internal leading
+    int height; // character height in pixels at the stored density, without internal leading
     bool bold;
-    bool hasColor; // without a colour of its own the font has the window-text colour
+    bool hasColor; // without a colour of its own the text takes the window-text colour
     TColorRGB color;
 };
 
+// Left and top are relative to the parent's client area; for a form they are its design position
+// on the screen and width and height are its client size.
 struct TBounds {
     int left, top, width, height;
 };
+
+// The caption a button of this kind brings when its layout gives none, as Windows-1252 bytes.
+constexpr const char* TBitBtnKindCaption(TBitBtnKind kind)
+{
+    switch (kind) {
+    case TBitBtnKind::bkOK:
+        return "OK";
+    case TBitBtnKind::bkHelp:
+        return "&Hilfe";
+    case TBitBtnKind::bkClose:
+        return "&Schlie\337en";
+    case TBitBtnKind::bkCustom:
+        break;
+    }
+    return "";
+}
 
 struct TControlDescription {
     const char* name;
     TControlClass controlClass;
     int parent; // index into the form's controls; -1: the form itself
     TBounds bounds;
-    const char* caption; // Windows-1252 bytes; "" when the layout gives none
-    bool hasFont;        // without a font of its own a control takes its parent's
+    const char*
+        caption;  // Windows-1252 bytes, an edit's text at start; "" when the layout gives none
+    bool hasFont; // without a font of its own the control takes its parent's
     TFontDescription font;
     TBitBtnKind kind;    // bkCustom for every class but TBitBtn
-    const char* onClick; // the form's handler that a click calls, or nullptr
-    const char* buddy;   // a label's focus control, or nullptr
+    const char* onClick; // the name of the form's handler that a click calls, or nullptr
+    const char* buddy;   // the control a label's access key focuses, or nullptr
+
+    // The caption the control shows: its own, or else the one its button kind brings.
+    constexpr const char* ShownCaption() const
+    {
+        return *caption != '\0' ? caption : TBitBtnKindCaption(kind);
+    }
 };
 
 struct TFormDescription {
     const char* className;
     const char* name;
-    const char* caption;
-    TBounds bounds; // design position and client size
+    const char* caption; // Windows-1252 bytes
+    TBounds bounds;      // design position and client size
     TFontDescription font;
-    int pixelsPerInch;
-    int textHeight;
+    int pixelsPerInch; // the density the layout was designed at
+    int textHeight;    // the height of the digit "0" in the form's font at that density
     TFormBorderStyle borderStyle;
-    unsigned borderIcons;
+    unsigned borderIcons; // a set of TBorderIcon
     TPosition position;
-    std::span<const TControlDescription> controls; // in creation order
-    std::span<const char* const> tabOrder;
+    std::span<const TControlDescription> controls; // in creation order, parents before children
+    std::span<const char* const> tabOrder;         // control names, first focus first
 
-    // The index of the control of that name, or -1.
+    // The index of the control of that name in controls, or -1 when the form has none.
     constexpr int IndexOf(std::string_view controlName) const
     {
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            if (controlName == controls[i].name)
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].name == controlName)
                 return static_cast<int>(i);
+        }
         return -1;
     }
 
-    // Whether the layout has a control of that name and class.
+    // Whether the form has a control of that name and class.
     constexpr bool Has(std::string_view controlName, TControlClass controlClass) const
     {
         const int index = IndexOf(controlName);
-        return index >= 0 && controls[static_cast<std::size_t>(index)].controlClass == controlClass;
+        return index >= 0 && controls[index].controlClass == controlClass;
     }
 
     // Whether some control's click calls the handler of that name.
     constexpr bool NamesHandler(std::string_view handler) const
     {
-        for (const TControlDescription& control : controls)
-            if (control.onClick && handler == control.onClick)
+        for (const TControlDescription& control : controls) {
+            if (control.onClick && control.onClick == handler)
                 return true;
+        }
         return false;
+    }
+
+    // The font the control at that index shows: its own, or else the nearest ancestor's.
+    constexpr const TFontDescription& FontOf(int index) const
+    {
+        for (; index >= 0; index = controls[index].parent) {
+            if (controls[index].hasFont)
+                return controls[index].font;
+        }
+        return font;
     }
 };

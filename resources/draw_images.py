@@ -1,133 +1,245 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and button glyphs and writes them as small indexed-colour PNGs.
+"""Derives every image file of the program from the art in art.py. The build runs it; nothing it
+writes is committed.
 
-Every image is drawn from geometry in a design grid and sampled at 1x and at 2x, so the
-high-density twin shows the same picture with finer edges. Each glyph also gets a greyed twin
-for a disabled button. Run it after changing a design and commit the PNGs it writes:
+    draw_images.py OUT_DIR FORM...   writes the files of each form under OUT_DIR
+    draw_images.py --list FORM...    names them, one a line, relative to OUT_DIR
 
-    python3 resources/draw_images.py [--out DIR]
+The forms:
+  qt        icons/MAINICON.png (32 x 32) and glyphs/BBOK.png, BBHELP.png, BBCLOSE.png (18 x 18),
+            each in at most 16 colours with a double-size @2x twin, the glyphs also with a
+            greyed -disabled twin for a disabled button
+  launcher  hicolor/<size>/apps/Knobelwix.png in full colour for menus and docks
+  windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 48 x 48 and 256 x 256 in full
+            colour for the shell) and windows/<glyph>.bmp and <glyph>DISABLED.bmp, 18 x 18 in
+            16 colours, for the resource compiler
 """
 
-import argparse
+import io
 import pathlib
+import struct
 import sys
 
 # Running from the source tree must leave no compiled files behind in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from drawing import palette, png  # noqa: E402
-from drawing.render import Layer, disabled, disabled_colours, render, rgb  # noqa: E402
-from drawing.shapes import (  # noqa: E402
-    arc_points, circle, polygon, rect, rounded_rect, stroke, union)
+from PIL import Image, features  # noqa: E402
 
-ICON_UNITS = 32
-GLYPH_UNITS = 18
+import art  # noqa: E402
 
+MAX_COLOURS = 16
+LAUNCHER_SIZES = (32, 48, 64, 128, 256)
+ICO_SIZES = (48, 256)  # beside the 16-colour 32 x 32 image that comes first
+# The Windows bitmaps have no alpha: their edges are blended over the button face, which is
+# also the colour of their background.
+BUTTON_FACE = (0xF0, 0xF0, 0xF0)
 
-def question_mark(cx, top, height, width):
-    """A question mark as one shape drawn with a round pen of the given width: a hook over
-    about two thirds of the height, a short upright stem, a gap and a dot."""
-    half = width / 2
-    dot_radius = width * 0.6
-    dot_y = top + height - dot_radius
-    stem_bottom = dot_y - dot_radius - width * 0.7 - half
-    outer = height * 0.31
-    radius = outer - half
-    hook_y = top + outer
-    hook = arc_points(cx, hook_y, radius, 192, 400)
-    neck = (cx, hook_y + radius + half * 0.35)
-    pen = stroke(hook + [neck, (cx, max(stem_bottom, neck[1]))], width)
-    return union(pen, circle(cx, dot_y, dot_radius))
+# The greys of a disabled glyph: the darkest parts take the button shadow grey, the lightest a
+# grey just below the button face, and a white copy one design unit down and to the right makes
+# the shape look pressed into the button.
+SHADOW_GREY, LIGHT_GREY = 0x78, 0xD8
 
 
-def main_icon():
-    """An ivory die showing five, with a red question mark in place of the middle pip."""
-    ivory, shade, edge = rgb("#fffaea"), rgb("#e6dcc2"), rgb("#4a4036")
-    pip, mark = rgb("#23201d"), rgb("#c8261e")
-    pips = [circle(x, y, 2.75) for x in (7.9, 22.1) for y in (7.9, 22.1)]
-    return [
-        Layer(rounded_rect(3.0, 3.0, 31.0, 31.0, 6.5), rgb("#000000", 72)),
-        Layer(rounded_rect(1.0, 1.0, 29.0, 29.0, 6.5), shade, edge, 1.4),
-        Layer(rounded_rect(2.4, 2.4, 27.5, 27.5, 5.3), ivory),
-        *[Layer(p, pip) for p in pips],
-        Layer(question_mark(15.0, 7.6, 15.0, 3.2), mark),
-    ]
+def png_bytes(image, **options):
+    out = io.BytesIO()
+    image.save(out, "PNG", optimize=True, **options)
+    return out.getvalue()
 
 
-def ok_glyph():
-    """A green tick."""
-    green, dark = rgb("#35b535"), rgb("#0b6a12")
-    tick = polygon([(1.8, 9.6), (4.6, 7.2), (7.4, 10.2), (14.0, 2.6), (16.6, 5.0), (7.5, 15.6)])
-    return [Layer(tick, green, dark, 1.0)]
+def palette_of(image):
+    """The (r, g, b, a) entries of an indexed image."""
+    data = image.getpalette("RGBA")
+    return [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
 
 
-def help_glyph():
-    """A blue-green question mark."""
-    teal, dark = rgb("#1fa6a0"), rgb("#0a5956")
-    return [Layer(question_mark(9.0, 1.0, 16.0, 4.0), teal, dark, 1.0)]
+def sixteen_colours(image, exact=(), grey=False):
+    """The RGBA image in at most 16 colours, as an indexed image with alpha in its palette.
+    Entries that come out within a few steps (alpha too) of a colour in exact become that colour,
+    so the design's solid colours stay as drawn; with grey, every entry is made a pure grey."""
+    # Nearly clear and nearly opaque pixels are made exactly so first, or the quantiser spends
+    # entries on alphas of 1 or 254.
+    alpha = image.getchannel("A").point(lambda a: 0 if a < 8 else 255 if a > 247 else a)
+    image = Image.merge("RGBA", image.convert("RGB").split() + (alpha,))
+    method = (Image.Quantize.LIBIMAGEQUANT if features.check("libimagequant")
+              else Image.Quantize.FASTOCTREE)
+    indexed = image.quantize(MAX_COLOURS, method=method, dither=Image.Dither.NONE)
+    entries = []
+    for entry in palette_of(indexed)[:MAX_COLOURS]:
+        if entry[3] < 8:
+            entry = (0, 0, 0, 0)
+        elif entry[3] > 247:
+            entry = entry[:3] + (255,)
+        if grey:
+            level = round(sum(entry[:3]) / 3)
+            entry = (level, level, level, entry[3])
+        for colour in exact:
+            if max(abs(a - b) for a, b in zip(entry, colour)) <= 10:
+                entry = colour
+        entries.append(entry)
+    indexed.putpalette([c for entry in entries for c in entry], "RGBA")
+    return indexed
 
 
-def close_glyph():
-    """An open door with daylight in the doorway and a green arrow leading out."""
-    frame, daylight = rgb("#5e3a1c"), rgb("#fbf1c4")
-    leaf, knob = rgb("#b06f34"), rgb("#f0c12c")
-    green, dark_green = rgb("#35b535"), rgb("#0b6a12")
-    arrow = polygon([(7.0, 8.0), (12.0, 8.0), (12.0, 4.5), (17.2, 9.5), (12.0, 14.5), (12.0, 11.0),
-                     (7.0, 11.0)])
-    return [
-        Layer(rect(1.0, 1.0, 11.0, 17.0), frame),
-        Layer(rect(2.0, 2.0, 10.0, 17.0), daylight),
-        Layer(polygon([(2.0, 2.0), (6.5, 3.5), (6.5, 16.0), (2.0, 17.0)]), leaf, frame, 1.0),
-        Layer(circle(5.5, 10.0, 0.75), knob),
-        Layer(arrow, green, dark_green, 1.0),
-    ]
+def greyed(image, units):
+    """The disabled look of a painted glyph: every colour becomes a grey by its brightness, laid
+    over a white copy of the shape shifted by one design unit."""
+    alpha = image.getchannel("A")
+    level = image.convert("RGB").convert("L").point(
+        lambda v: round(SHADOW_GREY + (LIGHT_GREY - SHADOW_GREY) * v / 255))
+    grey = Image.merge("RGBA", (level, level, level, alpha))
+    shift = max(1, round(image.width / units))
+    emboss = Image.new("RGBA", image.size, (255, 255, 255, 0))
+    emboss_alpha = Image.new("L", image.size, 0)
+    emboss_alpha.paste(alpha, (shift, shift))
+    emboss.putalpha(emboss_alpha)
+    return Image.alpha_composite(emboss, grey)
 
 
-ICON = ("icons/MAINICON", ICON_UNITS, main_icon)
-GLYPHS = [
-    ("glyphs/BBOK", GLYPH_UNITS, ok_glyph),
-    ("glyphs/BBHELP", GLYPH_UNITS, help_glyph),
-    ("glyphs/BBCLOSE", GLYPH_UNITS, close_glyph),
-]
-
-
-def solid_colours(layers):
-    """The opaque colours the design paints with; the palette keeps them exact."""
-    colours = [layer.fill for layer in layers]
-    colours += [layer.outline for layer in layers if layer.outline]
-    return [c for c in colours if c[3] == 255]
-
-
-def images():
-    """Every image as (relative path, PNG bytes)."""
-    out = []
-    for name, units, design in [ICON] + GLYPHS:
-        is_glyph = name.startswith("glyphs/")
-        layers = design()
-        keep = solid_colours(layers)
+def qt_images():
+    """The program's own images: name -> indexed image."""
+    out = {}
+    designs = [("icons/MAINICON", art.ICON)] + [(f"glyphs/{n}", d) for n, d in art.GLYPHS.items()]
+    for name, design in designs:
+        greys = [(v, v, v, 255) for v in (SHADOW_GREY, LIGHT_GREY, 255)]
         for suffix, scale in (("", 1), ("@2x", 2)):
-            picture = render(layers, units, units * scale)
-            out.append((f"{name}{suffix}.png", png.encode(*palette.quantise(picture, keep))))
-            if is_glyph:
-                greyed = disabled(picture, units)
-                grey_keep = disabled_colours(keep)
-                out.append((f"{name}-disabled{suffix}.png",
-                            png.encode(*palette.quantise(greyed, grey_keep))))
+            painted = art.paint(design, design.units * scale)
+            out[f"{name}{suffix}.png"] = sixteen_colours(painted, design.solid_colours())
+            if name.startswith("glyphs/"):
+                out[f"{name}-disabled{suffix}.png"] = sixteen_colours(
+                    greyed(painted, design.units), greys, grey=True)
     return out
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent,
-                        help="folder that receives icons/ and glyphs/ (default: this script's)")
-    args = parser.parse_args()
-    for relative, data in images():
-        target = args.out / relative
-        target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_bytes(data)
-        print(target)
+# Windows' own formats. Pillow writes an indexed BMP with 8 bits a pixel and an icon's small
+# images without a transparency mask, so the few headers of a 16-colour DIB are packed here.
+
+
+def _dib_header(width, height, bits, colours):
+    row_bytes = (width * bits + 31) // 32 * 4
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, row_bytes * abs(height),
+                       2835, 2835, colours, 0)
+
+
+def _rows_bottom_up(values, width, height, bits):
+    """Packs pixel values (row by row, top first) into the rows of a DIB, the bottom row first,
+    each padded to four bytes."""
+    row_bytes = (width * bits + 31) // 32 * 4
+    out = bytearray()
+    for y in reversed(range(height)):
+        row = 0
+        for x in range(width):
+            row = row << bits | values[y * width + x]
+        pad = row_bytes * 8 - width * bits
+        out += (row << pad).to_bytes(row_bytes, "big")
+    return bytes(out)
+
+
+def _dib_4bit(indices, palette_rgb, width, height, header_height):
+    """A BITMAPINFOHEADER, a 16-entry colour table and the pixels at 4 bits each."""
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette_rgb)
+    table += bytes(4 * (16 - len(palette_rgb)))
+    return (_dib_header(width, header_height, 4, 16) + table
+            + _rows_bottom_up(indices, width, height, 4))
+
+
+def bmp_file(indexed):
+    """A 16-colour Windows bitmap of an indexed image, its alpha blended over the button face."""
+    def over_face(entry):
+        *colour, alpha = entry
+        return tuple(round((c * alpha + f * (255 - alpha)) / 255)
+                     for c, f in zip(colour, BUTTON_FACE))
+
+    palette_rgb = [over_face(entry) for entry in palette_of(indexed)[:MAX_COLOURS]]
+    dib = _dib_4bit(list(indexed.getdata()), palette_rgb, *indexed.size, indexed.height)
+    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, 14 + 40 + 64) + dib
+
+
+# An image with a one-bit mask shows a pixel or not: partly transparent pixels (the die's
+# shadow, the edges) show in a 2 x 2 pattern as often as their alpha says.
+_STIPPLE = ((32, 159), (223, 96))
+
+
+def _ico_16_colours(indexed):
+    """An icon image of an indexed image: the colours, then the mask of what is not shown. The
+    hidden pixels take entry 0, which is black, as Windows needs under a set mask bit."""
+    entries = palette_of(indexed)[:MAX_COLOURS]
+    hidden = [i for i, e in enumerate(entries) if e[3] == 0]
+    order = hidden[:1] + [i for i in range(len(entries)) if i not in hidden[:1]]
+    if not hidden:
+        order = [len(entries)] + order  # a black entry of its own
+        entries = entries + [(0, 0, 0, 0)]
+    if len(order) > MAX_COLOURS:
+        raise ValueError("no entry left for the hidden pixels")
+    position = {old: new for new, old in enumerate(order)}
+    width, height = indexed.size
+    pixels = list(indexed.getdata())
+    shown = [entries[p][3] > _STIPPLE[i // width % 2][i % width % 2] for i, p in
+             enumerate(pixels)]
+    colours = [position[p] if s else 0 for p, s in zip(pixels, shown)]
+    palette_rgb = [(0, 0, 0)] + [entries[i][:3] for i in order[1:]]
+    return (_dib_4bit(colours, palette_rgb, width, height, 2 * height)
+            + _rows_bottom_up([0 if s else 1 for s in shown], width, height, 1))
+
+
+def _ico_full_colour(image):
+    """An icon image in 32-bit colour with alpha, and the mask Windows wants beside it."""
+    width, height = image.size
+    bgra = image.tobytes("raw", "BGRA")
+    row = width * 4
+    pixels = b"".join(bgra[y * row:(y + 1) * row] for y in reversed(range(height)))
+    mask = [0 if a >= 128 else 1 for a in image.getchannel("A").getdata()]
+    return (_dib_header(width, 2 * height, 32, 0) + pixels
+            + _rows_bottom_up(mask, width, height, 1))
+
+
+def ico_file(small, larger):
+    """An icon file: the 16-colour image first, then each larger one (256 pixels as a PNG)."""
+    images = [(small.width, 4, 16, _ico_16_colours(small))]
+    for image in larger:
+        data = png_bytes(image) if image.width >= 256 else _ico_full_colour(image)
+        images.append((image.width, 32, 0, data))
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(out) + 16 * len(images)
+    for size, bits, colours, data in images:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data),
+                           offset)
+        offset += len(data)
+    return out + b"".join(data for _, _, _, data in images)
+
+
+def files(form):
+    """The files of a form: name relative to the output folder -> bytes."""
+    if form == "qt":
+        return {name: png_bytes(image, bits=4) for name, image in qt_images().items()}
+    if form == "launcher":
+        return {f"hicolor/{s}x{s}/apps/Knobelwix.png": png_bytes(art.paint(art.ICON, s))
+                for s in LAUNCHER_SIZES}
+    if form == "windows":
+        images = qt_images()
+        out = {"windows/MAINICON.ico": ico_file(
+            images["icons/MAINICON.png"], [art.paint(art.ICON, s) for s in ICO_SIZES])}
+        for name in art.GLYPHS:
+            out[f"windows/{name}.bmp"] = bmp_file(images[f"glyphs/{name}.png"])
+            out[f"windows/{name}DISABLED.bmp"] = bmp_file(images[f"glyphs/{name}-disabled.png"])
+        return out
+    raise SystemExit(f"unknown form '{form}': qt, launcher or windows")
+
+
+def main(arguments):
+    if len(arguments) < 2:
+        raise SystemExit(__doc__)
+    if arguments[0] == "--list":
+        for form in arguments[1:]:
+            print("\n".join(files(form)))
+        return
+    out_dir = pathlib.Path(arguments[0])
+    for form in arguments[1:]:
+        for relative, data in files(form).items():
+            target = out_dir / relative
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_bytes(data)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Knobelwix needs, and only
-# those that are missing. Usage: install-deps.sh run|package|test
+# those that are missing. Usage: install-deps.sh run|package|windows|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libgl-dev
+build=(cmake g++ make qt6-base-dev libgl-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 package=(dpkg-dev file)
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
-      xvfb xauth openbox xdotool x11-utils imagemagick
-      desktop-file-utils appstream lintian "${package[@]}")
+# The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
+# sources, and Wine with its 32-bit part, which needs Debian's i386 architecture.
+windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+      desktop-file-utils appstream lintian "${package[@]}" "${windows[@]}")
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${run[@]}") ;;
     package) wanted=("${build[@]}" "${run[@]}" "${package[@]}") ;;
+    windows) wanted=(cmake make python3 python3-pil "${windows[@]}") ;;
     test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
-    *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|package|windows|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -28,6 +32,9 @@ done
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
+if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"

@@ -1,7 +1,6 @@
 #include "uKnobelwix.h"
 
 #include "Experiment.h"
-#include "Form1Layout.h"
 #include "InformationText.h"
 #include "MessageBoxes.h"
 #include "TApplication.h"
@@ -11,6 +10,7 @@
 #include "TLabel.h"
 #include "TPanel.h"
 #include "ToolkitFree.h"
+#include "uKnobelwixLayout.h"
 
 TForm1* Form1 = nullptr;
 

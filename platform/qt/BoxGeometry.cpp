@@ -6,6 +6,14 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace {
+
+// A caption bar holds the window's icon and its minimise, maximise and close buttons besides the
+// caption.
+constexpr int kCaptionBarSquares = 4;
+
+} // namespace
+
 TBoxSpacing SpacingFor(const QFont& font)
 {
     return BoxSpacingFor(QFontMetrics(font).height());
@@ -19,4 +27,13 @@ int LinesThatFit(const QFont& font, int height)
 QRect BoxScreenArea(const QWidget* parent)
 {
     return (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+int CaptionBarWidth(const QString& caption, const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int square = metrics.height() + metrics.height() / 3;
+    return metrics.horizontalAdvance(caption) + kCaptionBarSquares * square + 2 * metrics.height();
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -21,3 +22,8 @@ QRect BoxScreenArea(const QWidget* parent);
 
 // How many lines of text in this font fit into so many pixels (at least one).
 int LinesThatFit(const QFont& font, int height);
+
+// The client width that a window needs for the window manager to show its whole caption beside
+// the caption bar's icon and buttons. Window managers do not tell their title font, so the caption
+// is measured in the bold face of the window's font.
+int CaptionBarWidth(const QString& caption, const QFont& font);

@@ -14,6 +14,9 @@ const std::array<std::pair<const char*, const char*>, 2> kFaces = {{
     {"Arial", "Liberation Sans"},
 }};
 
+constexpr int kNarrowFromPixels = 15;
+constexpr int kNarrowStretch = 75;
+
 // Noted while the application's font is still the system's.
 std::optional<QFont>& SavedMessageFont()
 {
@@ -50,6 +53,8 @@ QFont LayoutFont(const TFontDescription& font)
     qtFont.setFamily(InstalledFamilyFor(font.family));
     qtFont.setPixelSize(font.height);
     qtFont.setBold(font.bold);
+    if (qtFont.family() == QLatin1String(kFaces[0].second) && font.height >= kNarrowFromPixels)
+        qtFont.setStretch(kNarrowStretch);
     return qtFont;
 }
 

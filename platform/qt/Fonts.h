@@ -21,7 +21,11 @@ QString InstalledFamilyFor(std::string_view layoutFamily);
 // notes the system's message font before any layout font replaces the application's.
 void InstallLayoutFonts();
 
-// A layout's font: its installed face, its pixel height (at the stored density) and weight.
+// A layout's font: its installed face, its pixel height (at the stored density) and weight. From
+// 15 pixels up, "MS Sans Serif" is narrower for its height than DejaVu Sans Condensed ("Anzahl:"
+// takes 43 pixels at 15 where the substitute takes 50), so there the substitute is drawn at three
+// quarters of its normal width, which gives the stored widths back; a font scaled later keeps
+// that width in proportion.
 QFont LayoutFont(const TFontDescription& font);
 
 // Gives a control or form the layout's font, and its colour where the layout gives one.

@@ -74,11 +74,12 @@ void TMessageFormWidget::Arrange()
                                     LinesThatFit(font(), screenArea.height() - chromeHeight)));
     const QSize text = m_textLabel->sizeHint();
 
-    const TBoxArrangement arrangement = ArrangeBox({.text = {text.width(), text.height()},
-                                                    .hasIcon = m_iconLabel != nullptr,
-                                                    .button = button,
-                                                    .spacing = spacing,
-                                                    .captionWidth = 0});
+    const TBoxArrangement arrangement =
+        ArrangeBox({.text = {text.width(), text.height()},
+                    .hasIcon = m_iconLabel != nullptr,
+                    .button = button,
+                    .spacing = spacing,
+                    .captionWidth = CaptionBarWidth(windowTitle(), font())});
     if (m_iconLabel)
         m_iconLabel->setGeometry(ToQRect(arrangement.icon));
     m_textLabel->setGeometry(ToQRect(arrangement.text));

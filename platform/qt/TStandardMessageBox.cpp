@@ -6,8 +6,8 @@
 #include "QtText.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
 #include <algorithm>
 
 namespace {
@@ -45,6 +45,11 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::stri
     for (QLabel* label : findChildren<QLabel*>())
         if (!label->pixmap().isNull())
             label->setAccessibleName(IconName(icon));
+    // A row of its own as wide as the caption bar needs, so that the caption shows whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addItem(new QSpacerItem(CaptionBarWidth(FromCp1252(caption), font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const QRect screenArea = BoxScreenArea(parent);
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;

@@ -2,8 +2,13 @@
 
 #include "QtText.h"
 #include "TFormWidget.h"
+#include "X11Window.h"
 
 namespace {
+
+// A step of the size that no screen can hold: a window manager that keeps to the steps can only
+// give such a window its base size, except when it maximises it, where the steps do not count.
+constexpr int kNoResizeStep = 0x7fff;
 
 Qt::WindowFlags FlagsFor(unsigned borderIcons)
 {
@@ -36,4 +41,22 @@ void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize si
     window.resize(size);
     if (layout.borderStyle == TFormBorderStyle::bsSingle)
         window.setFixedSize(size);
+}
+
+void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout)
+{
+    if (layout.borderStyle != TFormBorderStyle::bsSingle || !(layout.borderIcons & biMaximize) ||
+        !OnX11())
+        return;
+    // A window of one fixed size cannot be maximised either, so the window manager is told
+    // instead that the window grows only in steps too large for any screen, which leaves a drag
+    // of its frame nothing to change. Window managers offer to maximise only a window that they
+    // may resize, so the resize function stays; window managers that heed the decorations hint
+    // draw no handle for it (openbox does draw one, whose drag changes nothing either).
+    const QSize fixed = window.size();
+    window.setMinimumSize(fixed);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.setBaseSize(fixed);
+    window.setSizeIncrement(kNoResizeStep, kNoResizeStep);
+    HideResizeHandle(window);
 }

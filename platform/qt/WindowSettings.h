@@ -13,3 +13,8 @@ void ApplyWindowSettings(TFormWidget& window, const TFormDescription& layout);
 
 // Gives the window that client size; a form with a single border keeps it.
 void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize size);
+
+// Where the window system allows it (X11), a window with a single border and a maximise box can
+// be maximised and restored but still not resized by dragging its frame. Done when it is first
+// shown, once its size is final.
+void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout);

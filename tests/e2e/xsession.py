@@ -16,7 +16,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import")
 POLL_SECONDS = 0.02
 
 
@@ -49,8 +49,9 @@ def _stop(process, grace=3.0):
 class XSession:
     """Xvfb plus openbox for the lifetime of a with block; everything started is ended on exit."""
 
-    def __init__(self, screen="1024x768x24", start_timeout=20.0):
+    def __init__(self, screen="1024x768x24", start_timeout=20.0, dpi=96):
         self.screen = screen
+        self.dpi = dpi
         self.start_timeout = start_timeout
         self.display = None
         self.env = None
@@ -64,6 +65,7 @@ class XSession:
         try:
             self._start_display()
             self._start_window_manager()
+            self._set_font_density()
         except BaseException:
             self.close()
             raise
@@ -85,6 +87,10 @@ class XSession:
 
     # --- start-up ---------------------------------------------------------------------------
 
+    def scratch_dir(self):
+        """A directory of the session's own, removed with it."""
+        return self._dir.name
+
     def _path(self, name):
         return os.path.join(self._dir.name, name)
 
@@ -99,7 +105,7 @@ class XSession:
                 # accepts connections, so parallel test runs never race for one.
                 self._xvfb = subprocess.Popen(
                     ["Xvfb", "-displayfd", str(writer), "-screen", "0", self.screen,
-                     "-dpi", "96", "-nolisten", "tcp"],
+                     "-dpi", str(self.dpi), "-nolisten", "tcp"],
                     pass_fds=(writer,), stdin=subprocess.DEVNULL, stdout=log,
                     stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)
             os.close(writer)
@@ -122,6 +128,14 @@ class XSession:
         self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         XDG_CONFIG_HOME=self._path("config"), XDG_CACHE_HOME=self._path("cache"),
                         XDG_DATA_HOME=self._path("data"))
+
+    def _set_font_density(self):
+        # Desktops tell programs the screen's density through the Xft.dpi resource, which Qt
+        # reads (openbox takes the server's). It is set once openbox holds the display open: the
+        # server forgets its root window's properties whenever its last client leaves.
+        if self.dpi != 96:
+            self.run(["xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
+                      "RESOURCE_MANAGER", f"Xft.dpi:\t{self.dpi}\n"])
 
     def _read_display_number(self, reader):
         deadline = time.monotonic() + self.start_timeout
@@ -218,6 +232,33 @@ class XSession:
         finally:
             _stop(search, grace=0.5)
 
+    def geometry(self, window):
+        """(left, top, width, height) of the window's client area on the screen."""
+        info = self.run(["xwininfo", "-id", str(window)])
+        fields = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the frame the window manager puts around the window."""
+        value = self.window_property(window, "_NET_FRAME_EXTENTS")
+        if value is None:
+            raise SessionError(f"window {window} has no _NET_FRAME_EXTENTS")
+        return tuple(int(part) for part in value.split(","))
+
+    def frame_geometry(self, window):
+        """(left, top, width, height) of the window with its frame."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def screen_size(self):
+        width, height = self.screen.split("x")[:2]
+        return int(width), int(height)
+
     def visible_windows(self, title_pattern, owner):
         done = subprocess.run(
             ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(owner.pid), "--name",
@@ -267,6 +308,10 @@ class XSession:
         self.wait_until(settled, timeout, f"window {window} to finish painting")
         return previous
 
+    def screen_pixels(self):
+        """(width, height, RGB bytes) of the whole screen, frames included."""
+        return self.window_pixels("root")
+
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True,
                        timeout=10)
@@ -279,3 +324,16 @@ class XSession:
 
     def key(self, *keys):
         self.run(["xdotool", "key", *keys])
+
+    # --- mouse ------------------------------------------------------------------------------
+
+    def drag(self, start, end):
+        """Presses the left button at start (screen coordinates), moves to end and lets go."""
+        self.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])])
+        self.run(["xdotool", "mousedown", "1"])
+        steps = 8
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step // steps
+            y = start[1] + (end[1] - start[1]) * step // steps
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self.run(["xdotool", "mouseup", "1"])

@@ -65,7 +65,7 @@ if [[ -f $root/share/applications/Knobelwix.desktop ]]; then
         fail "Exec is '$exec_line', not the installed Knobelwix"
 
     icon=$(desktop_value Icon)
-    for size in 32x32 64x64; do
+    for size in 32x32 48x48 64x64 128x128 256x256; do
         [[ -f $root/share/icons/hicolor/$size/apps/$icon.png ]] ||
             fail "Icon=$icon has no $size image in the hicolor theme"
     done

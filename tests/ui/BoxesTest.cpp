@@ -1,5 +1,6 @@
 // The result box, the error report and the information box as the user meets them.
 
+#include "BoxGeometry.h"
 #include "BoxWatcher.h"
 #include "ExpectedBoxCopy.h"
 #include "InformationText.h"
@@ -7,6 +8,8 @@
 #include "QtText.h"
 #include "TApplication.h"
 #include "TDieSource.h"
+#include "TMessageFormWidget.h"
+#include "TStandardMessageBox.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -142,6 +145,24 @@ TEST_F(MainWindow, BoxesAreModalCentredAndFixedInSize)
     EXPECT_TRUE(noMinMax);
     EXPECT_EQ(box->frame.center().x(), box->screen.center().x()) << box->frame.center().x();
     EXPECT_LE(box->frame.width(), box->screen.width() / 2 + 100);
+}
+
+TEST(BoxCaption, EachKindOfBoxIsWideEnoughForItsCaptionBesideTheCaptionButtons)
+{
+    for (const QString& caption : {QStringLiteral("Knobelwix"), QString(40, QLatin1Char('W'))}) {
+        SCOPED_TRACE(caption.toStdString());
+        TMessageFormWidget form(ToCp1252(caption), TMessageIcon::None, "...");
+        EXPECT_GE(form.width(), CaptionBarWidth(caption, form.font()));
+        TStandardMessageBox standard(QMessageBox::Critical, ToCp1252(caption), "x");
+        standard.show();
+        EXPECT_GE(standard.width(), CaptionBarWidth(caption, standard.font()));
+    }
+    // Measured in bold, with room for the icon and three buttons besides the caption.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(CaptionBarWidth(QStringLiteral("Knobelwix"), QApplication::font()),
+              QFontMetrics(bold).horizontalAdvance(QStringLiteral("Knobelwix")) +
+                  3 * QFontMetrics(bold).height());
 }
 
 TEST_F(MainWindow, TheLongestCountTextIsReportedWithinASecondInABoxThatFitsTheScreen)

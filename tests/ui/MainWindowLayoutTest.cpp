@@ -160,6 +160,48 @@ TEST_F(MainWindow, FontsMapToInstalledFacesWithTheStoredTextHeight)
     EXPECT_LE(count.geometry().right(), field->geometry().left());
 }
 
+TEST(MainWindowDensity, TheLabelKeepsItsDistanceFromTheFieldAndOnlyItsFaceIsNarrowed)
+{
+    // The stored layout leaves 7 pixels between the label's 43 and the field; the substitute
+    // face must leave at least 5 at either density.
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        TForm1 form;
+        ScaleToScreen(form, dpi);
+        const QWidget& label = QtWidget(*form.LblAnzahl);
+        const int gap = QtWidget(*form.EdtAnzahl).x() - (label.x() + label.width());
+        EXPECT_GE(gap, 5) << "label width " << label.width();
+        EXPECT_LT(label.font().stretch(), 100);
+        for (const QWidget* other : std::initializer_list<const QWidget*>{
+                 &QtWidget(form), &QtWidget(*form.GrpBoxWasMacheIch), &QtWidget(*form.EdtAnzahl),
+                 &QtWidget(*form.BitBtnLosGehts), &QtWidget(*form.PnlUeberschrift)}) {
+            SCOPED_TRACE(other->objectName().toStdString());
+            EXPECT_EQ(other->font().stretch(), QFont::AnyStretch) << "other fonts keep their width";
+        }
+    }
+}
+
+TEST_F(MainWindow, TheGroupBoxCaptionInterruptsTheTopLineOfAFrameThatFillsTheBox)
+{
+    TGroupBoxWidget* box = &QtWidget(*form->GrpBoxWasMacheIch);
+    const QRect frame = box->FrameRect();
+    const QRect caption = box->CaptionRect();
+    EXPECT_EQ(frame.left(), 0);
+    EXPECT_EQ(frame.right(), box->width() - 1);
+    EXPECT_EQ(frame.bottom(), box->height() - 1);
+    EXPECT_GT(frame.top(), caption.top()) << "the line runs through the caption";
+    EXPECT_LT(frame.top(), caption.bottom());
+    EXPECT_LT(caption.left(), box->width() / 8) << "near the left";
+
+    // Drawn: the top line is there left and right of the caption, and not behind it.
+    const QImage image = box->grab().toImage();
+    const QColor background = image.pixelColor(box->width() / 2, box->height() / 2);
+    EXPECT_NE(image.pixelColor(2, frame.top()), background);
+    EXPECT_NE(image.pixelColor(box->width() - 4, frame.top()), background);
+    EXPECT_EQ(image.pixelColor(caption.left() - 1, frame.top()), background);
+    EXPECT_EQ(image.pixelColor(caption.right() + 1, frame.top()), background);
+}
+
 TEST_F(MainWindow, IsAFixedSizeWindowCentredOnTheScreen)
 {
     EXPECT_EQ(window->minimumSize(), window->maximumSize());

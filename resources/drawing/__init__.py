@@ -1,1 +1,0 @@
-"""Small vector drawing kit for the program's images: shapes, rendering, palette, PNG."""
