@@ -3,13 +3,15 @@
 # those that are missing. Usage: install-deps.sh run|package|test
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libgl-dev
+# dpkg-dev gives dpkg-buildflags, which the default and app presets build with.
+build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
-run=(qt6-qpa-plugins)
+run=(qt6-qpa-plugins qt6-wayland)
 package=(dpkg-dev file)
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
       xvfb xauth openbox xdotool x11-utils imagemagick
-      desktop-file-utils appstream lintian "${package[@]}")
+      sway wtype grim
+      desktop-file-utils appstream lintian devscripts git "${package[@]}")
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${run[@]}") ;;
