@@ -12,6 +12,7 @@
 #include "TStandardMessageBox.h"
 
 #include <QFileInfo>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -65,6 +66,11 @@ void TApplication::Run()
     if (m_mainForm)
         m_mainForm->Show();
     QApplication::exec();
+    // Qt's Wayland plugin of Debian 12 (Qt 6.4) now and then waits forever for its reader thread
+    // while it is torn down, so the program would never end. Once the window has closed there
+    // is nothing left to save or free that outlives the process, so it ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        std::_Exit(EXIT_SUCCESS);
 }
 
 void TApplication::Terminate()
