@@ -3,7 +3,7 @@
 XSession starts Xvfb on a free display number with openbox on it, runs programs there with a
 clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows, send
 real key events through the XTEST extension and read back what a window shows. The end-to-end
-test and the start-up benchmark both use it; Python's standard library only.
+tests and the start-up benchmark both use it; Python's standard library only.
 """
 
 import ctypes
