@@ -55,6 +55,12 @@ QString WithLineFeeds(QString text)
     return text;
 }
 
+QString ShowableText(QString text)
+{
+    text.replace(QChar(u'\0'), QChar(u'\u2400'));
+    return text;
+}
+
 QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines)
 {
     const qsizetype kept = std::max(maxLines, 1);
