@@ -1,5 +1,11 @@
 #include "platform/ApplicationTitle.h"
 
+#include "platform/Cp1252.h"
+
+#include <QCoreApplication>
+#include <climits>
+#include <unistd.h>
+
 namespace {
 
 // Windows-1252 lower case of one character: A-Z, the accented capitals 0xC0-0xDE except the
@@ -35,4 +41,21 @@ std::string TitleFromExecutablePath(std::string_view path)
     for (std::size_t i = 1; i < title.size(); ++i)
         title[i] = LowerCp1252(title[i]);
     return title;
+}
+
+std::string ExecutablePath()
+{
+    // Qt's own lookup decodes the link as UTF-8 and gives up on a name that is not.
+    std::string path(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            break;
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+    return ToCp1252(QCoreApplication::applicationFilePath());
 }
