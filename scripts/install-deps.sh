@@ -7,8 +7,10 @@ build=(cmake g++ make qt6-base-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins)
 package=(dpkg-dev file)
+# dbus-x11 brings dbus-launch, which libdbus starts when there is no session bus: the
+# end-to-end test of a start without one must see that nothing starts it.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
-      xvfb xauth openbox xdotool x11-utils imagemagick
+      xvfb xauth openbox xdotool x11-utils imagemagick dbus-x11
       desktop-file-utils appstream lintian "${package[@]}")
 
 case "${1:-}" in
