@@ -20,8 +20,13 @@ const char* const kNoBus = "disabled:";
 // A folder in which nobody, not even root, can make a folder. Qt looks into the runtime folder
 // once while it starts (for a sandbox's marker file); without one it would make
 // <temporary folder>/runtime-<user>. With this as the temporary folder it cannot, warns, and
-// the warning is held back and dropped.
-const char* const kTemporaryStandIn = "/proc/self/fd";
+// the warnings, which name the folder, are held back and dropped. The process's own number
+// stands in the path because Qt resolves the link /proc/self.
+QByteArray TemporaryStandIn()
+{
+    static const QByteArray path = "/proc/" + QByteArray::number(getpid()) + "/fd";
+    return path;
+}
 
 // libdbus finds the session bus in DBUS_SESSION_BUS_ADDRESS or as the socket "bus" in the
 // runtime folder; anything else makes it launch one.
@@ -62,7 +67,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         // Qt is half started: nothing may run any more, no destructor and no abort.
         std::_Exit(1);
     }
-    if (text.contains(QLatin1String(kTemporaryStandIn)))
+    if (text.contains(QLatin1String(TemporaryStandIn())))
         return;
     Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
@@ -93,7 +98,7 @@ TPlatformStart::TPlatformStart(const char* programName)
     if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
         m_hadTemporaryDir = qEnvironmentVariableIsSet(kTemporaryDir);
         m_temporaryDir = qgetenv(kTemporaryDir);
-        qputenv(kTemporaryDir, kTemporaryStandIn);
+        qputenv(kTemporaryDir, TemporaryStandIn());
         m_temporaryStandIn = true;
     }
     g_previousHandler = qInstallMessageHandler(HoldMessage);
