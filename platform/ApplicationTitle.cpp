@@ -3,8 +3,13 @@
 #include "platform/Cp1252.h"
 
 #include <QCoreApplication>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <climits>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -45,6 +50,20 @@ std::string TitleFromExecutablePath(std::string_view path)
 
 std::string ExecutablePath()
 {
+#ifdef _WIN32
+    // The ANSI name is the Windows-1252 one on a German system.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            break;
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+#else
     // Qt's own lookup decodes the link as UTF-8 and gives up on a name that is not.
     std::string path(PATH_MAX, '\0');
     for (;;) {
@@ -57,5 +76,6 @@ std::string ExecutablePath()
         }
         path.resize(path.size() * 2);
     }
+#endif
     return ToCp1252(QCoreApplication::applicationFilePath());
 }
