@@ -1,7 +1,6 @@
 #include "platform/TApplication.h"
 
 #include "platform/ApplicationTitle.h"
-#include "platform/Cp1252.h"
 #include "platform/LayoutFonts.h"
 #include "platform/TForm.h"
 
@@ -20,12 +19,14 @@ const QString kDesktopName = QStringLiteral("Knobelwix");
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : m_qt(argc, argv)
+TApplication::TApplication(int argc, char** argv)
+    : m_start(argc > 0 ? argv[0] : nullptr), m_qt(m_start.Argc(), m_start.Argv())
 {
+    m_start.Started();
     if (Application)
         throw std::logic_error("only one application object may exist");
     Application = this;
-    m_title = TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath()));
+    m_title = TitleFromExecutablePath(ExecutablePath());
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
     // shows the program's entry and icon for its windows.

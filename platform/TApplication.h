@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformStart.h"
+
 #include <QApplication>
 #include <exception>
 #include <functional>
@@ -11,9 +13,10 @@ class TForm;
 
 // The application object: owns Qt's application, the forms and the event loop, fixes the title
 // from the executable's name and reports every exception that escapes an event handler.
+// The program takes no arguments: of argv only the program's name reaches Qt.
 class TApplication {
 public:
-    TApplication(int& argc, char** argv);
+    TApplication(int argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -41,6 +44,8 @@ public:
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
+    // Settled before Qt starts and kept while it runs: Qt holds on to its argument vector.
+    TPlatformStart m_start;
     QApplication m_qt;
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -19,6 +20,14 @@ constexpr int kIconSize = 32;
 const QString kOkCaption = QStringLiteral("OK");
 
 } // namespace
+
+void KeepCaptionEmpty(QWidget& box)
+{
+    // The platform takes a title as it is unless it is empty; a lone space shows nothing. The
+    // widget's own caption stays empty, and that is what screen readers and the copy get.
+    if (box.windowTitle().isEmpty() && box.windowHandle())
+        box.windowHandle()->setTitle(QStringLiteral(" "));
+}
 
 bool IsBoxCopyKey(const QKeyEvent* event)
 {
@@ -36,7 +45,7 @@ TMessageForm::TMessageForm(const QString& caption, TMessageIcon icon, const QStr
                            QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_text(text)
+      m_text(ShowableText(text))
 {
     setWindowTitle(caption);
     setFont(QApplication::font("QMessageBox"));
@@ -53,7 +62,7 @@ TMessageForm::TMessageForm(const QString& caption, TMessageIcon icon, const QStr
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A reader reads the whole text, also where the box shows it cut short.
-    m_textLabel->setAccessibleName(WithLineFeeds(text));
+    m_textLabel->setAccessibleName(WithLineFeeds(m_text));
 
     m_ok = new QPushButton(kOkCaption, this);
     m_ok->setDefault(true);
@@ -93,6 +102,7 @@ void TMessageForm::Arrange()
 
 void TMessageForm::showEvent(QShowEvent* event)
 {
+    KeepCaptionEmpty(*this);
     CentreOnItsScreen(*this);
     QDialog::showEvent(event);
 }

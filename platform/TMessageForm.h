@@ -37,6 +37,10 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
+// Qt puts the application's name where a window's caption is empty; a box whose caption is
+// empty shows an empty caption. Call when the box is about to be shown.
+void KeepCaptionEmpty(QWidget& box);
+
 // Whether the key is Ctrl+C with no other modifier, the copy key of every box.
 bool IsBoxCopyKey(const QKeyEvent* event);
 

@@ -40,7 +40,7 @@ QString IconName(QMessageBox::Icon icon)
 
 TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& caption,
                                          const QString& text, QWidget* parent)
-    : QMessageBox(icon, caption, QString(), QMessageBox::Ok, parent), m_text(text)
+    : QMessageBox(icon, caption, QString(), QMessageBox::Ok, parent), m_text(ShowableText(text))
 {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
@@ -58,7 +58,7 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
     const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
     int textWidth = screenArea.width() / 2;
-    setText(FitBoxText(text, textFont, textWidth, lines));
+    setText(FitBoxText(m_text, textFont, textWidth, lines));
     // Once the box would be wider than its limit, Qt turns on the label's own word wrap, which
     // breaks the fitted lines a second time and makes the box taller than the screen. So the
     // lines are fitted again, narrower by what the box is too wide.
@@ -66,7 +66,7 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
     int overflow = layout()->totalMinimumSize().width() - limit;
     while (overflow > 0 && overflow < textWidth) {
         textWidth -= overflow;
-        setText(FitBoxText(text, textFont, textWidth, lines));
+        setText(FitBoxText(m_text, textFont, textWidth, lines));
         const int left = layout()->totalMinimumSize().width() - limit;
         if (left >= overflow)
             break; // the text is not what makes the box too wide
@@ -94,6 +94,7 @@ void TStandardMessageBox::keyPressEvent(QKeyEvent* event)
 void TStandardMessageBox::showEvent(QShowEvent* event)
 {
     // Qt places the box over its parent window; ours stands in the middle of the screen.
+    KeepCaptionEmpty(*this);
     QMessageBox::showEvent(event);
     CentreOnItsScreen(*this);
 }

@@ -1,5 +1,6 @@
 #include "ui/MessageBoxes.h"
 
+#include "experiment/EConvertError.h"
 #include "platform/Cp1252.h"
 #include "platform/TApplication.h"
 #include "platform/TStandardMessageBox.h"
@@ -17,9 +18,17 @@ std::string ErrorReportText(std::string message)
     return message;
 }
 
+std::string MessageOf(const std::exception& error)
+{
+    // what() ends at the first NUL; a conversion error keeps the typed text whole.
+    if (const auto* conversion = dynamic_cast<const EConvertError*>(&error))
+        return conversion->Message();
+    return error.what();
+}
+
 void ReportError(const std::exception& error)
 {
     const std::string title = Application ? Application->Title() : std::string();
     TStandardMessageBox::Execute(QMessageBox::Critical, FromCp1252(title),
-                                 FromCp1252(ErrorReportText(error.what())));
+                                 FromCp1252(ErrorReportText(MessageOf(error))));
 }

@@ -31,6 +31,7 @@ void Record(QDialog* box, ShownBox& seen)
     seen.className = QString::fromLatin1(box->metaObject()->className());
     seen.caption = box->windowTitle();
     seen.screen = box->screen()->geometry();
+    seen.frame = box->frameGeometry();
     if (auto* form = qobject_cast<TMessageForm*>(box))
         seen.text = form->TextLabel()->text();
     else if (auto* standard = qobject_cast<QMessageBox*>(box))

@@ -16,6 +16,7 @@ struct ShownBox {
     QString className;
     QString caption;
     QString text;   // as the box shows it
+    QRect frame;    // the box with its frame, in global coordinates
     QRect okButton; // in global coordinates
     QRect screen;
     qint64 msUntilShown = -1; // from arming until the box was seen open

@@ -11,8 +11,10 @@
 #include "platform/TMessageForm.h"
 #include "platform/TStandardMessageBox.h"
 #include "ui/InformationText.h"
+#include "ui/MessageBoxes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QMessageBox>
 
@@ -117,6 +119,32 @@ TEST_F(MainWindow, ABadCountIsReportedAndTheWindowCarriesOn)
     }
 }
 
+// A NUL ends a C string, the clipboard's text and what a screen reader is sent; the report
+// shows it as a symbol and keeps everything after it.
+TEST_F(MainWindow, ANulInTheCountIsReportedWithEverythingAfterIt)
+{
+    const QString typed = QStringLiteral("12") + QChar(u'\0') + QStringLiteral(" 34");
+    const QString shown = QStringLiteral("'12\u2400 34' ist kein g\u00FCltiger Integerwert.");
+    form->EdtAnzahl->setText(typed);
+    SeenBox box;
+    QString copy;
+    QStringList read;
+    WhenBoxOpens(box, [&](QDialog* dialog) {
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(dialog);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (QAccessibleInterface* child = root->child(i))
+                read << child->text(QAccessible::Name);
+        CopyThenEscape(copy)(dialog);
+    });
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(box.className, "TStandardMessageBox");
+    EXPECT_EQ(box.shownText, shown);
+    EXPECT_TRUE(copy.contains("\r\n" + shown + "\r\n")) << copy.toStdString();
+    EXPECT_TRUE(read.contains(shown)) << "read: " << read.join(" | ").toStdString();
+    EXPECT_EQ(form->EdtAnzahl->text(), typed);
+}
+
 TEST_F(MainWindow, TheInformationBoxShowsTheTextBesideTheInformationIcon)
 {
     SeenBox box;
@@ -188,12 +216,15 @@ TEST(BoxCaption, EachKindOfBoxIsWideEnoughForItsCaptionBesideTheCaptionButtons)
                   3 * QFontMetrics(bold).height());
 }
 
-TEST_F(MainWindow, TheLongestCountTheFieldTakesIsReportedInABoxThatFitsTheScreen)
+TEST_F(MainWindow, AMillionPastedCharactersAreTakenWholeAndReportedInABoxThatFitsTheScreen)
 {
-    const QString longest(form->EdtAnzahl->maxLength(), QLatin1Char('9'));
-    ASSERT_EQ(longest.size(), 32767);
+    // Far beyond Qt's own default limit of 32767 characters.
+    const QString longest(1'000'000, QLatin1Char('9'));
     QTest::keyClicks(form->EdtAnzahl, "9");
-    form->EdtAnzahl->setText(longest);
+    QApplication::clipboard()->setText(longest);
+    form->EdtAnzahl->selectAll();
+    QTest::keyClick(form->EdtAnzahl, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form->EdtAnzahl->text(), longest) << "the field takes the whole text";
 
     SeenBox box;
     QString copy;
