@@ -184,7 +184,8 @@ TEST_F(MainWindow, BoxesAreModalCentredAndFixedInSize)
     SeenBox box;
     bool modal = false, fixed = false, noMinMax = false;
     WhenBoxOpens(box, [&](QDialog* dialog) {
-        modal = dialog->isModal() && !form->isActiveWindow();
+        // The window system hands the activation over in its own time, on a busy machine late.
+        modal = dialog->isModal() && QTest::qWaitFor([&] { return !form->isActiveWindow(); }, 2000);
         fixed = dialog->minimumSize() == dialog->maximumSize();
         noMinMax = !(dialog->windowFlags() &
                      (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
