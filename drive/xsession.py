@@ -177,10 +177,12 @@ class XSession:
 
     # --- programs ---------------------------------------------------------------------------
 
-    def start(self, argv, name="program"):
-        """Starts argv on the display; its output goes to a log that output_of() returns."""
+    def start(self, argv, name="program", env=None):
+        """Starts argv on the display (with env instead of the session's environment if given);
+        its output goes to a log that output_of() returns."""
         with self._log(name) as log:
-            process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+            process = subprocess.Popen(argv, env=self.env if env is None else env,
+                                       stdin=subprocess.DEVNULL, stdout=log,
                                        stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)
         process.log_name = name
         self._programs.append(process)

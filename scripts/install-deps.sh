@@ -11,8 +11,10 @@ package=(dpkg-dev file)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386)
+# dbus-x11 brings dbus-launch, which libdbus starts when there is no session bus: the
+# end-to-end test of a start without one must see that nothing starts it.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus-x11
       sway wtype grim
       desktop-file-utils appstream lintian devscripts git "${package[@]}" "${windows[@]}")
 

@@ -11,6 +11,10 @@
 // break that Qt and screen readers know.
 QString WithLineFeeds(QString text);
 
+// The text as the boxes show, copy and read it out: a NUL, where the clipboard and screen
+// readers would end the text, shows as the symbol "\u2400"; everything after it stays.
+QString ShowableText(QString text);
+
 // Breaks the text into lines no wider than maxWidth pixels, at spaces where it can and anywhere
 // inside a word longer than a line, and keeps at most maxLines of them; when lines are left out,
 // the last kept line ends in "…". The result separates its lines by "\n".

@@ -12,7 +12,12 @@
 // Whether the key is Ctrl+C with no other modifier, the copy key of every box.
 bool IsBoxCopyKey(const QKeyEvent& event);
 
-// Beeps and puts the box's plain-text copy (BoxRules.h) on the clipboard.
+// Qt puts the application's name where a window's caption is empty; a box whose caption is
+// empty shows an empty caption. Called when the box is about to be shown.
+void KeepCaptionEmpty(QWidget& box);
+
+// Beeps and puts the box's plain-text copy (BoxRules.h) on the clipboard, a NUL shown as in the
+// box (ShowableText).
 void CopyBoxToClipboard(const std::string& caption, const std::string& text,
                         const std::vector<std::string>& buttons);
 
@@ -57,6 +62,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         // Qt places a dialog over its parent window; a box stands in the middle of the screen.
+        KeepCaptionEmpty(*this);
         Dialog::showEvent(event);
         CentreOnItsScreen(*this);
     }

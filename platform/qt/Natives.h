@@ -3,6 +3,7 @@
 // The Qt side of the platform interface's objects: what TApplication, TForm and TControl hold of
 // the toolkit, and the way from either side to the other. Tests use it to reach the widgets.
 
+#include "PlatformStart.h"
 #include "TFormWidget.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ class TPanel;
 class TPanelWidget;
 
 // Qt's application object, made with the program's name as its only argument: the program takes
-// nothing from its command line, and Qt parses no options from it.
+// nothing from its command line, and Qt parses no options from it (TPlatformStart).
 class TNativeApplication {
 public:
     TNativeApplication();
@@ -30,9 +31,8 @@ public:
     TNativeApplication& operator=(const TNativeApplication&) = delete;
 
 private:
-    std::string m_programName;
-    int m_argc = 1;
-    char* m_argv[2];
+    // Settled before Qt starts and kept while it runs: Qt holds on to its argument vector.
+    TPlatformStart m_start;
     QApplication m_qt;
 };
 

@@ -11,7 +11,6 @@
 #include "TForm.h"
 #include "TStandardMessageBox.h"
 
-#include <QFileInfo>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -21,19 +20,23 @@ namespace {
 
 const QString kDesktopName = QStringLiteral("Knobelwix");
 
-// The running executable's path, which Qt takes for the program's name.
+// The full path of the running executable as the file system spells it, each byte taken as one
+// Windows-1252 character, so that a name which is not UTF-8 keeps every byte (Qt's own lookup
+// decodes the link as UTF-8 and gives up on such a name); empty when it cannot be read.
 std::string ExecutablePath()
 {
     std::error_code failed;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::string("Knobelwix") : path.string();
+    return failed ? std::string() : path.native();
 }
 
 } // namespace
 
 TNativeApplication::TNativeApplication()
-    : m_programName(ExecutablePath()), m_argv{m_programName.data(), nullptr}, m_qt(m_argc, m_argv)
-{}
+    : m_start(ExecutablePath().c_str()), m_qt(m_start.Argc(), m_start.Argv())
+{
+    m_start.Started();
+}
 
 TApplication::TApplication()
 {
@@ -41,7 +44,10 @@ TApplication::TApplication()
         throw std::logic_error("only one application object may exist");
     m_native = std::make_unique<TNativeApplication>();
     Application = this;
-    m_title = TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath()), '/');
+    std::string path = ExecutablePath();
+    if (path.empty())
+        path = ToCp1252(QCoreApplication::applicationFilePath());
+    m_title = TitleFromExecutablePath(path, '/');
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
     // shows the program's entry and icon for its windows.

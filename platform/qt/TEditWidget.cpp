@@ -4,8 +4,13 @@
 #include "TEdit.h"
 
 #include <QFocusEvent>
+#include <limits>
 
-TEditWidget::TEditWidget(QWidget* parent) : QLineEdit(parent) {}
+TEditWidget::TEditWidget(QWidget* parent) : QLineEdit(parent)
+{
+    // The program sets no limit of its own; Qt's default would stop at 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 void TEditWidget::focusInEvent(QFocusEvent* event)
 {

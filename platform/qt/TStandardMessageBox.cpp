@@ -54,7 +54,7 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::stri
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
     const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
-    const QString shown = FromCp1252(text);
+    const QString shown = ShowableText(FromCp1252(text));
     int textWidth = BoxTextWidthLimit(screenArea.width());
     setText(FitBoxText(shown, textFont, textWidth, lines));
     // Once the box would be wider than its limit, Qt turns on the label's own word wrap, which

@@ -1,7 +1,7 @@
 // One process through thousands of rounds of what a user does: a run, a bad count, the
-// information box. (The longest count text is the window tests'.) Nothing may pile up: every box
-// opens and closes, the field keeps its text, the die goes exactly as far as the rolls, and the
-// process does not grow.
+// information box; and the longest count text, a million pasted characters. Nothing may pile up:
+// every box opens and closes, the field keeps its text, the die goes exactly as far as the rolls,
+// and the process does not grow.
 
 #include "BoxWatcher.h"
 #include "MainWindowFixture.h"
@@ -11,6 +11,7 @@
 #include "TDieSource.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
 #include <cstdint>
@@ -201,4 +202,67 @@ TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
     const std::uint64_t shrunk = settledBytes > finalBytes ? settledBytes - finalBytes : 0;
     EXPECT_LE(grown, kMiB) << "the process grows round by round";
     EXPECT_LE(shrunk, kMiB);
+}
+
+TEST_F(Soak, AMillionPastedCharactersAreTakenWholeReportedOnTheScreenAndTheProgramGoesOn)
+{
+    constexpr int kPasted = 1'000'000;
+    // One word too long for any line, many short words, and wide letters.
+    const struct {
+        const char* what;
+        QString text;
+    } texts[] = {
+        {"digits", QString(kPasted, QLatin1Char('9'))},
+        {"words", QStringLiteral("12 ").repeated(kPasted / 3 + 1).left(kPasted)},
+        {"wide letters", QString(kPasted, QLatin1Char('W'))},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        ASSERT_TRUE(BackInTheField());
+        field->selectAll();
+        QApplication::clipboard()->setText(t.text);
+
+        // From the paste to the report on the screen, as the user waits for it.
+        const std::uint32_t die = TDieSource::Process().State();
+        QString copy;
+        const auto report = WhenBoxOpens(CopyThenEscape(copy));
+        PressInField(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(field->text(), t.text) << "the field takes the whole text";
+        PressInField(Qt::Key_Return);
+        ASSERT_TRUE(report->opened && report->closed);
+        std::printf("%s: %d characters from the paste to the report shown in %lld ms\n", t.what,
+                    kPasted, static_cast<long long>(report->msUntilShown));
+        EXPECT_EQ(report->className, "TStandardMessageBox");
+        EXPECT_EQ(report->caption, Title());
+        EXPECT_TRUE(report->shownText.startsWith("'" + t.text.left(20)));
+        EXPECT_TRUE(report->screen.contains(report->frame))
+            << "box at " << report->frame.x() << "," << report->frame.y() << " sized "
+            << report->frame.width() << "x" << report->frame.height() << " on a screen of "
+            << report->screen.width() << "x" << report->screen.height();
+        EXPECT_TRUE(report->screen.contains(report->okButton)) << "OK stays on the screen";
+        EXPECT_TRUE(copy.contains("'" + t.text + "' ist kein g\u00FCltiger Integerwert.\r\n"))
+            << "the copy has the whole text";
+        EXPECT_EQ(TDieSource::Process().State(), die);
+        EXPECT_EQ(field->text(), t.text);
+
+        // Typing at the end of the long text goes on as usual.
+        ASSERT_TRUE(BackInTheField());
+        QElapsedTimer typing;
+        typing.start();
+        PressInField(Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("12345"));
+        std::printf("%s: five keys typed behind them in %lld ms\n", t.what,
+                    static_cast<long long>(typing.elapsed()));
+        EXPECT_EQ(field->text(), t.text + "12345");
+
+        // And the program goes on: the next run rolls as usual.
+        field->setText(QStringLiteral("3"));
+        TDieSource expected(die);
+        RollAlongside(expected, 3);
+        const auto result = WhenBoxOpens(CloseWith(CloseBy::Escape));
+        PressInField(Qt::Key_Return);
+        ASSERT_TRUE(result->opened && result->closed);
+        EXPECT_EQ(result->shownText, "...");
+        EXPECT_EQ(TDieSource::Process().State(), expected.State());
+    }
 }

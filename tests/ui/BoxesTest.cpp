@@ -12,6 +12,8 @@
 #include "TStandardMessageBox.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -98,6 +100,31 @@ TEST_F(MainWindow, ABadCountIsReportedAndTheWindowCarriesOn)
     }
 }
 
+// A NUL ends a C string, the clipboard's text and what a screen reader is sent; the report
+// shows it as a symbol and keeps everything after it.
+TEST_F(MainWindow, ANulInTheCountIsReportedWithEverythingAfterIt)
+{
+    const QString typed = QStringLiteral("12") + QChar(u'\0') + QStringLiteral(" 34");
+    const QString shown = QStringLiteral("'12\u2400 34' ist kein g\u00FCltiger Integerwert.");
+    field->setText(typed);
+    QString copy;
+    QStringList read;
+    const auto box = WhenBoxOpens([&](QDialog* dialog) {
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(dialog);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (QAccessibleInterface* child = root->child(i))
+                read << child->text(QAccessible::Name);
+        CopyThenEscape(copy)(dialog);
+    });
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(box->className, "TStandardMessageBox");
+    EXPECT_EQ(box->shownText, shown);
+    EXPECT_TRUE(copy.contains("\r\n" + shown + "\r\n")) << copy.toStdString();
+    EXPECT_TRUE(read.contains(shown)) << "read: " << read.join(" | ").toStdString();
+    EXPECT_EQ(field->text(), typed);
+}
+
 TEST_F(MainWindow, TheInformationBoxShowsTheTextBesideTheInformationIcon)
 {
     QString copy;
@@ -133,7 +160,9 @@ TEST_F(MainWindow, BoxesAreModalCentredAndFixedInSize)
 {
     bool modal = false, fixed = false, noMinMax = false;
     const auto box = WhenBoxOpens([&](QDialog* dialog) {
-        modal = dialog->isModal() && !window->isActiveWindow();
+        // The window system hands the activation over in its own time, on a busy machine late.
+        modal =
+            dialog->isModal() && QTest::qWaitFor([&] { return !window->isActiveWindow(); }, 2000);
         fixed = dialog->minimumSize() == dialog->maximumSize();
         noMinMax = !(dialog->windowFlags() &
                      (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -163,56 +192,4 @@ TEST(BoxCaption, EachKindOfBoxIsWideEnoughForItsCaptionBesideTheCaptionButtons)
     EXPECT_GT(CaptionBarWidth(QStringLiteral("Knobelwix"), QApplication::font()),
               QFontMetrics(bold).horizontalAdvance(QStringLiteral("Knobelwix")) +
                   3 * QFontMetrics(bold).height());
-}
-
-TEST_F(MainWindow, TheLongestCountTextIsReportedWithinASecondInABoxThatFitsTheScreen)
-{
-    const int longest = field->maxLength();
-    ASSERT_EQ(longest, 32767);
-    // One word too long for any line, many short words, and wide letters.
-    const struct {
-        const char* what;
-        QString text;
-    } texts[] = {
-        {"digits", QString(longest, QLatin1Char('9'))},
-        {"words", QStringLiteral("12 ").repeated(longest / 3 + 1).left(longest)},
-        {"wide letters", QString(longest, QLatin1Char('W'))},
-    };
-    for (const auto& t : texts) {
-        SCOPED_TRACE(t.what);
-        ASSERT_TRUE(FocusIsIn(field));
-        QTest::keyClicks(field, "9");
-        field->setText(t.text);
-        ASSERT_EQ(field->text(), t.text) << "the field takes the whole text";
-
-        const std::uint32_t die = TDieSource::Process().State();
-        QString copy;
-        const auto report = WhenBoxOpens(CopyThenEscape(copy));
-        Press(Qt::Key_Return);
-        ASSERT_TRUE(report->opened && report->closed);
-        std::printf("%s: %d characters reported after %lld ms\n", t.what, longest,
-                    static_cast<long long>(report->msUntilShown));
-        EXPECT_LT(report->msUntilShown, 1000) << "a user waits no more than a second";
-        EXPECT_EQ(report->className, "TStandardMessageBox");
-        EXPECT_EQ(report->caption, Title());
-        EXPECT_TRUE(report->shownText.startsWith("'" + t.text.left(20)));
-        EXPECT_TRUE(report->screen.contains(report->okButton))
-            << "OK at " << report->okButton.x() << "," << report->okButton.y() << " on a screen of "
-            << report->screen.width() << "x" << report->screen.height();
-        EXPECT_TRUE(copy.contains("'" + t.text + "' ist kein g\u00FCltiger Integerwert.\r\n"))
-            << "the copy has the whole text";
-        EXPECT_EQ(TDieSource::Process().State(), die);
-        EXPECT_EQ(field->text(), t.text);
-
-        // And the program goes on: the next run rolls as usual.
-        ASSERT_TRUE(FocusIsIn(field));
-        field->setText(QStringLiteral("3"));
-        TDieSource expected(die);
-        expected.Advance(3);
-        const auto result = WhenBoxOpens(CloseWith(CloseBy::Escape));
-        Press(Qt::Key_Return);
-        ASSERT_TRUE(result->opened && result->closed);
-        EXPECT_EQ(result->shownText, "...");
-        EXPECT_EQ(TDieSource::Process().State(), expected.State());
-    }
 }
