@@ -7,7 +7,6 @@
 #include "TFormWidget.h"
 
 #include <QApplication>
-#include <string>
 
 class TBitBtn;
 class TBitBtnWidget;
