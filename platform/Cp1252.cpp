@@ -1,4 +1,4 @@
-#include "platform/Cp1252.h"
+#include "Cp1252.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,9 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr char kReplacement = '?';
 
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 char ByteFor(char16_t unit)
 {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
@@ -25,29 +28,47 @@ char ByteFor(char16_t unit)
 
 } // namespace
 
-QString FromCp1252(std::string_view text)
+std::u16string Utf16FromCp1252(std::string_view text)
 {
-    QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    QChar* out = result.data();
+    std::u16string result(text.size(), u'\0');
+    auto out = result.begin();
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = QChar(byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte);
+        *out++ = byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t(byte);
     }
     return result;
 }
 
-std::string ToCp1252(QStringView text)
+std::string Cp1252FromUtf16(std::u16string_view text)
 {
     std::string result;
-    result.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text[i];
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             result += kReplacement;
             ++i;
             continue;
         }
-        result += ByteFor(unit.unicode());
+        result += ByteFor(text[i]);
     }
     return result;
+}
+
+char LowerCp1252(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    constexpr unsigned char kMultiplicationSign = 0xD7;
+    if ((byte >= 'A' && byte <= 'Z') ||
+        (byte >= 0xC0 && byte <= 0xDE && byte != kMultiplicationSign))
+        return static_cast<char>(byte + 0x20);
+    switch (byte) {
+    case 0x8A: // Š
+    case 0x8C: // Œ
+    case 0x8E: // Ž
+        return static_cast<char>(byte + 0x10);
+    case 0x9F: // Ÿ
+        return static_cast<char>(0xFF);
+    default:
+        return c;
+    }
 }

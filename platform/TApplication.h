@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/PlatformStart.h"
-
-#include <QApplication>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,12 +8,18 @@
 
 class TForm;
 
-// The application object: owns Qt's application, the forms and the event loop, fixes the title
-// from the executable's name and reports every exception that escapes an event handler.
-// The program takes no arguments: of argv only the program's name reaches Qt.
+// The toolkit's side of the application; each backend defines it.
+class TNativeApplication;
+
+// The icon of the standard message box.
+enum class TMessageBoxIcon { Error };
+
+// The application object: owns the toolkit, the forms and the event loop, fixes the title from
+// the executable's name and reports every exception that escapes an event handler. It takes
+// nothing from the command line.
 class TApplication {
 public:
-    TApplication(int argc, char** argv);
+    TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -37,16 +40,21 @@ public:
     void Run();
     void Terminate();
 
+    // The operating system's standard message box with one OK button, modal to the application;
+    // texts are Windows-1252, shown as plain text.
+    void MessageBox(const std::string& text, const std::string& caption, TMessageBoxIcon icon);
+
     // Called for every exception that escapes an event handler; the event loop then goes on.
     std::function<void(const std::exception&)> OnException;
     void HandleException(const std::exception& error) noexcept;
 
+    // The toolkit's side, for the backend.
+    TNativeApplication& Native() const { return *m_native; }
+
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
-    // Settled before Qt starts and kept while it runs: Qt holds on to its argument vector.
-    TPlatformStart m_start;
-    QApplication m_qt;
+    std::unique_ptr<TNativeApplication> m_native;
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm* m_mainForm = nullptr;
@@ -56,5 +64,5 @@ private:
 extern TApplication* Application;
 
 // Runs an event handler on behalf of the event loop: an exception that escapes it is handed to
-// the application and goes no further, so it never unwinds through Qt's own frames.
+// the application and goes no further, so it never unwinds through the toolkit's own frames.
 void CallEventHandler(const std::function<void()>& handler) noexcept;

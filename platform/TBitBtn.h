@@ -1,37 +1,30 @@
 #pragma once
 
-#include <QPushButton>
+#include "TControl.h"
+
 #include <functional>
+#include <string>
 
-// A push button with a glyph of its kind left of its caption. The OK kind makes the button its
-// form's default button; the close kind brings its own caption. The form, not the button, decides
-// what Enter presses, so the button ignores Enter itself.
-class TBitBtn : public QPushButton {
-    Q_OBJECT
-    Q_PROPERTY(Kind kind READ kind WRITE setKind)
-    Q_PROPERTY(QString onClick READ onClickName WRITE setOnClickName)
-
+// A push button with the glyph of its kind left of its caption. The OK kind makes it its form's
+// default button; the close kind brings its own caption when the layout gives none.
+class TBitBtn final : public TControl {
 public:
-    enum Kind { bkCustom, bkOK, bkHelp, bkClose };
-    Q_ENUM(Kind)
+    static constexpr TControlClass kClass = TControlClass::BitBtn;
+    using TControl::TControl;
 
-    explicit TBitBtn(QWidget* parent = nullptr);
+    TBitBtnKind Kind() const { return Description().kind; }
 
-    Kind kind() const { return m_kind; }
-    void setKind(Kind kind);
+    // The caption shown (Windows-1252, with its ampersand): the layout's, or the kind's own
+    // (TBitBtnKindCaption).
+    std::string Caption() const;
 
-    // The name of the form's handler that a click calls, as the stored layout gives it.
-    QString onClickName() const { return m_onClickName; }
-    void setOnClickName(const QString& name) { m_onClickName = name; }
+    // Calls OnClick through the exception barrier; the backend calls it for every click of the
+    // button, whether by mouse, Enter, Space or access key.
+    void Click();
 
     // Called on every click; an exception that escapes it goes to the application's report.
     std::function<void()> OnClick;
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    Kind m_kind = bkCustom;
-    QString m_onClickName;
 };
+
+// The name of the kind's glyph resource ("BBOK", "BBHELP", "BBCLOSE"), or nullptr for bkCustom.
+const char* KindGlyph(TBitBtnKind kind);

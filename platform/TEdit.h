@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QLineEdit>
+#include "TControl.h"
 
-// A single-line edit that selects its whole text whenever it gets the focus other than by the
-// mouse, so a new count can be typed straight over the old one. It takes texts of any length.
-class TEdit : public QLineEdit {
-    Q_OBJECT
+#include <string>
 
+// A single-line edit with no length limit that selects its whole text whenever it gets the focus
+// other than by the mouse.
+class TEdit final : public TControl {
 public:
-    explicit TEdit(QWidget* parent = nullptr);
+    static constexpr TControlClass kClass = TControlClass::Edit;
+    using TControl::TControl;
 
-protected:
-    void focusInEvent(QFocusEvent* event) override;
+    // The whole text as Windows-1252 bytes, NUL bytes included; a character that the code page
+    // cannot hold reads as "?".
+    std::string Text() const;
 };

@@ -1,77 +1,83 @@
 #pragma once
 
-#include <QWidget>
+#include "TControl.h"
+#include "TFormDescription.h"
+
 #include <functional>
-#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 class TBitBtn;
 
-// A window built from a stored layout. Before it is first shown it is scaled to the screen's
+// The toolkit's side of a form; each backend defines it.
+class TNativeForm;
+
+// A key as the form's key rules see it.
+struct TKeyPress {
+    enum class Key { Enter, Escape, Character, Other };
+    Key key = Key::Other;
+    char character = 0; // with Key::Character: the Windows-1252 byte typed
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// A window built from its stored layout. Before it is first shown it is scaled to the screen's
 // density and placed as the layout says. Enter presses the focused button, or the default button
-// from any other control; a button's access letter alone presses it while a button has focus.
-class TForm : public QWidget {
-    Q_OBJECT
-
+// from any other control; a button's access letter presses it with Alt, or alone while a button
+// has the focus; Escape does nothing.
+class TForm {
 public:
-    explicit TForm(QWidget* parent = nullptr);
-    ~TForm() override;
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
-    // Scales the layout for a screen of this many pixels per inch; done once, before the first
-    // show (which passes the screen's own density).
-    void ScaleToScreen(int pixelsPerInch);
+    const TFormDescription& Layout() const { return *m_layout; }
 
-    TBitBtn* DefaultButton() const { return m_defaultButton; }
+    // Shows the window; the first showing scales, places and focuses it.
+    void Show();
+    // Closes the window; closing the application's main form ends the event loop.
+    void Close();
+
+    // The controls in the layout's order.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return m_controls; }
+    // The control of that name, or nullptr.
+    TControl* FindControl(std::string_view name) const;
+
+    // The first button of the OK kind, or nullptr.
+    TBitBtn* DefaultButton() const;
+    // The button that Enter presses while `focused` has the focus, which is also the one that
+    // shows the default frame: the focused button itself, or the default button.
+    TBitBtn* ButtonForEnter(const TControl* focused) const;
+    // The button that a key clicks while `focused` has the focus, or nullptr.
+    TBitBtn* ButtonForKey(const TKeyPress& key, const TControl* focused) const;
+    // The enabled-or-not controls in tab order that can take the focus (edits and buttons).
+    std::vector<TControl*> TabStops() const;
+
+    // The toolkit's window, for the backend that made it.
+    TNativeForm& Native() const { return *m_native; }
 
 protected:
-    // Binds one field of the form to the control of that name in the layout.
-    struct FieldBinding {
-        const char* name;
-        std::function<bool(QWidget*)> bind;
-    };
-    template <class Control> static FieldBinding Field(const char* name, Control*& field)
+    // Builds the window and its controls from the layout, hidden.
+    explicit TForm(const TFormDescription& layout);
+
+    // Binds a field to the control of that name; the layout compiler and the form's own
+    // static_assert make sure it is there, so a miss is a programming error.
+    template <class Control> void Bind(Control*& field, std::string_view name)
     {
-        return {name, [&field](QWidget* control) {
-                    field = qobject_cast<Control*>(control);
-                    return field != nullptr;
-                }};
+        TControl* control = FindControl(name);
+        if (!control || control->ControlClass() != Control::kClass)
+            throw std::logic_error("the layout lacks a control of the form");
+        field = static_cast<Control*>(control);
     }
 
-    // A handler that the layout's buttons name in their onClick property.
-    struct HandlerBinding {
-        const char* name;
-        std::function<void()> handler;
-    };
-
-    // Builds the form from the layout at path (a Qt resource or file), binds the fields and
-    // wires the handlers. A layout that lacks a field or names an unknown handler throws.
-    void LoadLayout(const QString& path, std::initializer_list<FieldBinding> fields,
-                    std::initializer_list<HandlerBinding> handlers);
-
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Makes every button whose click the layout gives to `handlerName` call `handler`.
+    void SetHandler(std::string_view handlerName, std::function<void()> handler);
 
 private:
-    void ApplyWindowSettings();
-    void ApplyTabOrder(const QStringList& names);
-    void SetClientSize(QSize size);
-    // Where the window system allows it (X11), the fixed-size window can be maximised and
-    // restored but still not resized by dragging its frame.
-    void OfferMaximiseOnly();
-    void FocusFirstTabStop();
-    // The focused button, or the default button while any other control has the focus.
-    TBitBtn* ButtonForEnter(QWidget* focused) const;
-    void FrameButtonForFocus(QWidget* focused);
-    bool PressAccessLetter(const QKeyEvent* event);
-
-    QMetaObject::Connection m_focusFollower;
-    QList<QWidget*> m_tabOrder;
-    TBitBtn* m_defaultButton = nullptr;
-    bool m_fixedSize = false;
-    bool m_centred = false;
-    bool m_maximizable = false;
-    bool m_scaled = false;
-    bool m_shownBefore = false;
-    int m_designPixelsPerInch = 96;
-    int m_designTextHeight = 13;
+    const TFormDescription* m_layout;
+    std::vector<std::unique_ptr<TControl>> m_controls;
+    std::unique_ptr<TNativeForm> m_native;
 };

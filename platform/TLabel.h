@@ -1,23 +1,10 @@
 #pragma once
 
-#include <QLabel>
+#include "TControl.h"
 
-// A static caption. With autoSize (the default) it keeps its top-left corner and takes the size
-// of its text in its own font, also after the font changes.
-class TLabel : public QLabel {
-    Q_OBJECT
-    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
-
+// A static caption that keeps its top-left corner and takes the size of its text in its font.
+class TLabel final : public TControl {
 public:
-    explicit TLabel(QWidget* parent = nullptr);
-
-    bool autoSize() const { return m_autoSize; }
-    void setAutoSize(bool autoSize);
-    void AdjustBounds();
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    bool m_autoSize = true;
+    static constexpr TControlClass kClass = TControlClass::Label;
+    using TControl::TControl;
 };

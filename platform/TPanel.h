@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QLabel>
+#include "TControl.h"
 
 // A raised panel in the button-face colour with its caption centred both ways.
-class TPanel : public QLabel {
-    Q_OBJECT
-
+class TPanel final : public TControl {
 public:
-    explicit TPanel(QWidget* parent = nullptr);
+    static constexpr TControlClass kClass = TControlClass::Panel;
+    using TControl::TControl;
 };

@@ -1,4 +1,4 @@
-#include "ui/InformationText.h"
+#include "InformationText.h"
 
 const std::string& InformationText()
 {

@@ -1,13 +1,11 @@
-#include "ui/MessageBoxes.h"
+#include "MessageBoxes.h"
 
-#include "experiment/EConvertError.h"
-#include "platform/Cp1252.h"
-#include "platform/TApplication.h"
-#include "platform/TStandardMessageBox.h"
+#include "EConvertError.h"
+#include "TApplication.h"
 
 void ShowMessageBox(const std::string& caption, TMessageIcon icon, const std::string& text)
 {
-    TMessageForm::Execute(FromCp1252(caption), icon, FromCp1252(text));
+    TMessageForm::Execute(caption, icon, text);
 }
 
 std::string ErrorReportText(std::string message)
@@ -28,7 +26,8 @@ std::string MessageOf(const std::exception& error)
 
 void ReportError(const std::exception& error)
 {
-    const std::string title = Application ? Application->Title() : std::string();
-    TStandardMessageBox::Execute(QMessageBox::Critical, FromCp1252(title),
-                                 FromCp1252(ErrorReportText(MessageOf(error))));
+    if (!Application)
+        return;
+    Application->MessageBox(ErrorReportText(MessageOf(error)), Application->Title(),
+                            TMessageBoxIcon::Error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TMessageForm.h"
+#include "TMessageForm.h"
 
 #include <exception>
 #include <string>

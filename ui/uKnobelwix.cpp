@@ -1,43 +1,50 @@
-#include "ui/uKnobelwix.h"
+#include "uKnobelwix.h"
 
-#include "experiment/Experiment.h"
-#include "platform/Cp1252.h"
-#include "platform/TApplication.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEdit.h"
-#include "platform/TGroupBox.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "ui/InformationText.h"
-#include "ui/MessageBoxes.h"
+#include "Experiment.h"
+#include "InformationText.h"
+#include "MessageBoxes.h"
+#include "TApplication.h"
+#include "TBitBtn.h"
+#include "TEdit.h"
+#include "TGroupBox.h"
+#include "TLabel.h"
+#include "TPanel.h"
+#include "ToolkitFree.h"
+#include "uKnobelwixLayout.h"
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1()
+// The stored layout holds every field of the form and gives the buttons its handlers; a layout
+// that lacks one does not build.
+static_assert(Form1Layout.Has("LblAnzahl", TLabel::kClass) &&
+              Form1Layout.Has("EdtAnzahl", TEdit::kClass) &&
+              Form1Layout.Has("PnlUeberschrift", TPanel::kClass) &&
+              Form1Layout.Has("BitBtnLosGehts", TBitBtn::kClass) &&
+              Form1Layout.Has("BitBtnSchliessen", TBitBtn::kClass) &&
+              Form1Layout.Has("GrpBoxWasMacheIch", TGroupBox::kClass) &&
+              Form1Layout.Has("BitBtnInformation", TBitBtn::kClass));
+static_assert(Form1Layout.NamesHandler("BitBtnLosGehtsClick") &&
+              Form1Layout.NamesHandler("BitBtnInformationClick") &&
+              Form1Layout.NamesHandler("BitBtnSchliessenClick"));
+
+TForm1::TForm1() : TForm(Form1Layout)
 {
-    LoadLayout(QStringLiteral(":/ui/uKnobelwix.ui"),
-               {Field("LblAnzahl", LblAnzahl), Field("EdtAnzahl", EdtAnzahl),
-                Field("PnlUeberschrift", PnlUeberschrift), Field("BitBtnLosGehts", BitBtnLosGehts),
-                Field("BitBtnSchliessen", BitBtnSchliessen),
-                Field("GrpBoxWasMacheIch", GrpBoxWasMacheIch),
-                Field("BitBtnInformation", BitBtnInformation)},
-               {{"BitBtnLosGehtsClick",
-                 [this] {
-                     BitBtnLosGehtsClick();
-                 }},
-                {"BitBtnInformationClick",
-                 [this] {
-                     BitBtnInformationClick();
-                 }},
-                {"BitBtnSchliessenClick", [this] {
-                     BitBtnSchliessenClick();
-                 }}});
+    Bind(LblAnzahl, "LblAnzahl");
+    Bind(EdtAnzahl, "EdtAnzahl");
+    Bind(PnlUeberschrift, "PnlUeberschrift");
+    Bind(BitBtnLosGehts, "BitBtnLosGehts");
+    Bind(BitBtnSchliessen, "BitBtnSchliessen");
+    Bind(GrpBoxWasMacheIch, "GrpBoxWasMacheIch");
+    Bind(BitBtnInformation, "BitBtnInformation");
+    SetHandler("BitBtnLosGehtsClick", [this] { BitBtnLosGehtsClick(); });
+    SetHandler("BitBtnInformationClick", [this] { BitBtnInformationClick(); });
+    SetHandler("BitBtnSchliessenClick", [this] { BitBtnSchliessenClick(); });
 }
 
 void TForm1::BitBtnLosGehtsClick()
 {
     // A count that does not convert throws before any box; the event loop reports it.
-    const ExperimentOutcome outcome = RunExperiment(ToCp1252(EdtAnzahl->text()));
+    const ExperimentOutcome outcome = RunExperiment(EdtAnzahl->Text());
     ShowMessageBox(Application->Title(), TMessageIcon::None, outcome.message);
 }
 
@@ -48,5 +55,5 @@ void TForm1::BitBtnInformationClick()
 
 void TForm1::BitBtnSchliessenClick()
 {
-    close();
+    Close();
 }

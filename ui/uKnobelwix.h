@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TForm.h"
+#include "TForm.h"
 
 class TBitBtn;
 class TEdit;

@@ -19,8 +19,10 @@ import subprocess
 import sys
 import traceback
 
-from knobelwix_e2e import error_icon_pixels
-from waylandsession import SessionError, WaylandSession, missing_tools
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
+
+from driver import error_icon_pixels  # noqa: E402
+from waylandsession import SessionError, WaylandSession, missing_tools  # noqa: E402
 
 APP_ID = "Knobelwix"
 MAIN_WINDOW = "Knobelwix (V0.9)"

@@ -30,7 +30,9 @@ import time
 import traceback
 import uuid
 
-from xsession import SessionError, XSession, missing_tools
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
+
+from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 MAIN_TITLE = "Knobelwix (V0.9)"
 MAIN_WINDOW = r"^Knobelwix \(V0\.9\)$"

@@ -3,8 +3,8 @@
 // quotes the input. Both must agree with a plain restatement of the rules written the other way
 // round (digits counted, not accumulated with limits). Any crash or undefined behaviour is a
 // finding as well.
-#include "experiment/EConvertError.h"
-#include "experiment/ParseCount.h"
+#include "EConvertError.h"
+#include "ParseCount.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,0 +1,48 @@
+#include "BoxRules.h"
+
+#include <algorithm>
+
+TBoxArrangement ArrangeBox(const TBoxContent& content)
+{
+    const TBoxSpacing& spacing = content.spacing;
+    const int iconWidth = content.hasIcon ? kBoxIconSize + spacing.gap : 0;
+    const int contentWidth = iconWidth + content.text.width;
+    const int contentHeight = std::max(content.hasIcon ? kBoxIconSize : 0, content.text.height);
+    const int clientWidth =
+        std::max({contentWidth + 2 * spacing.margin, content.button.width + 2 * spacing.margin,
+                  content.captionWidth});
+    const int buttonTop = spacing.margin + contentHeight + spacing.gap;
+
+    TBoxArrangement arrangement{};
+    if (content.hasIcon)
+        arrangement.icon = {spacing.margin, spacing.margin, kBoxIconSize, kBoxIconSize};
+    arrangement.text = {spacing.margin + iconWidth, spacing.margin, content.text.width,
+                        content.text.height};
+    arrangement.button = {(clientWidth - content.button.width) / 2, buttonTop,
+                          content.button.width, content.button.height};
+    arrangement.client = {clientWidth, buttonTop + content.button.height + spacing.margin};
+    return arrangement;
+}
+
+std::string BoxCopyText(std::string_view caption, std::string_view text,
+                        const std::vector<std::string>& buttons)
+{
+    const std::string rule(27, '-');
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::string copy;
+    for (const std::string_view line : {std::string_view(rule), caption, std::string_view(rule),
+                                        text, std::string_view(rule)}) {
+        copy += line;
+        copy += kLineEnd;
+    }
+    for (const std::string& label : buttons) {
+        for (const char c : label)
+            if (c != '&')
+                copy += c;
+        copy += "   ";
+    }
+    copy += kLineEnd;
+    copy += rule;
+    copy += kLineEnd;
+    return copy;
+}

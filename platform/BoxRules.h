@@ -1,0 +1,78 @@
+#pragma once
+
+#include "TFormDescription.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rules of the message boxes that do not depend on a toolkit: where icon, text and button go,
+// how wide the text may be, where a window stands on the screen, and the Ctrl+C copy.
+
+struct TSize {
+    int width, height;
+};
+
+struct TPoint {
+    int x, y;
+};
+
+// The icon of a box is 32 x 32 pixels.
+inline constexpr int kBoxIconSize = 32;
+
+// A box's text is wrapped at most this wide on a screen (or work area) of that width.
+constexpr int BoxTextWidthLimit(int screenWidth)
+{
+    return screenWidth / 2;
+}
+
+// Margins around a box's content and the gap between its parts, from its font's line height.
+struct TBoxSpacing {
+    int margin, gap;
+};
+constexpr TBoxSpacing BoxSpacingFor(int lineHeight)
+{
+    return {lineHeight, lineHeight * 3 / 4};
+}
+
+// The OK button: the toolkit's own size for it, at least 75 pixels wide with room to spare.
+constexpr TSize BoxButtonSize(TSize toolkitHint, const TBoxSpacing& spacing)
+{
+    const int roomy = toolkitHint.width + spacing.gap;
+    constexpr int kMinimumWidth = 75;
+    return {roomy > kMinimumWidth ? roomy : kMinimumWidth, toolkitHint.height};
+}
+
+// What a box holds, measured by its toolkit.
+struct TBoxContent {
+    TSize text;       // the wrapped text
+    bool hasIcon;     // the 32 x 32 icon at the top left, the text to its right
+    TSize button;     // the one OK button
+    TBoxSpacing spacing;
+    int captionWidth; // the client width that lets the caption bar show the caption whole
+};
+
+// Where a box's parts go in its client area, and the client area's size: icon at the top left,
+// text beside it, the button centred below both, the whole as small as the content allows.
+struct TBoxArrangement {
+    TBounds icon; // zero-sized without an icon
+    TBounds text;
+    TBounds button;
+    TSize client;
+};
+TBoxArrangement ArrangeBox(const TBoxContent& content);
+
+// The top-left corner of a window of `window` size (its whole frame) centred on `screen`:
+// left = (screen width - window width) / 2, top likewise, each at least the screen's origin.
+constexpr TPoint CentredPosition(const TBounds& screen, TSize window)
+{
+    const int left = (screen.width - window.width) / 2;
+    const int top = (screen.height - window.height) / 2;
+    return {screen.left + (left > 0 ? left : 0), screen.top + (top > 0 ? top : 0)};
+}
+
+// The box as plain text for the clipboard (Windows-1252): a rule of 27 hyphens, the caption, the
+// rule, the text, the rule, the button labels (each followed by three spaces, ampersands
+// removed), the rule; every line ends with CR LF.
+std::string BoxCopyText(std::string_view caption, std::string_view text,
+                        const std::vector<std::string>& buttons);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "BoxRules.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+// What the box rules (BoxRules.h) need measured in Qt.
+
+// Spacing of the message boxes, in proportion to their font's line height.
+TBoxSpacing SpacingFor(const QFont& font);
+
+// Room that a window manager's caption bar and frame take around a box, so that a box of the
+// largest text still fits on the screen whole.
+inline constexpr int kTitleAllowance = 48;
+
+// The part of the screen a box over `parent` may fill (the primary screen without a parent).
+QRect BoxScreenArea(const QWidget* parent);
+
+// How many lines of text in this font fit into so many pixels (at least one).
+int LinesThatFit(const QFont& font, int height);
+
+// The client width that a window needs for the window manager to show its whole caption beside
+// the caption bar's icon and buttons. Window managers do not tell their title font, so the caption
+// is measured in the bold face of the window's font.
+int CaptionBarWidth(const QString& caption, const QFont& font);

@@ -1,0 +1,84 @@
+#include "TStandardMessageBox.h"
+
+#include "BoxGeometry.h"
+#include "BoxText.h"
+#include "Fonts.h"
+#include "QtText.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QLabel>
+#include <algorithm>
+
+namespace {
+
+// A standard box wider than half the screen or than this many pixels wraps its text itself.
+constexpr int kQtWordWrapWidth = 500;
+
+// What the icon says, for screen readers: an image without a name tells them nothing.
+QString IconName(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Critical:
+        return QStringLiteral("Fehler");
+    case QMessageBox::Warning:
+        return QStringLiteral("Warnung");
+    case QMessageBox::Information:
+        return QStringLiteral("Information");
+    case QMessageBox::Question:
+        return QStringLiteral("Frage");
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::string& caption,
+                                         const std::string& text, QWidget* parent)
+    : TModalBox(caption, text, icon, FromCp1252(caption), QString(), QMessageBox::Ok, parent)
+{
+    const QFont textFont = MessageFont();
+    setFont(textFont);
+    setTextFormat(Qt::PlainText);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(IconName(icon));
+    // A row of its own as wide as the caption bar needs, so that the caption shows whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addItem(new QSpacerItem(CaptionBarWidth(FromCp1252(caption), font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    const QRect screenArea = BoxScreenArea(parent);
+    const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
+    const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
+    const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
+    const QString shown = ShowableText(FromCp1252(text));
+    int textWidth = BoxTextWidthLimit(screenArea.width());
+    setText(FitBoxText(shown, textFont, textWidth, lines));
+    // Once the box would be wider than its limit, Qt turns on the label's own word wrap, which
+    // breaks the fitted lines a second time and makes the box taller than the screen. So the
+    // lines are fitted again, narrower by what the box is too wide.
+    const int limit = std::min(BoxTextWidthLimit(screenArea.width()), kQtWordWrapWidth);
+    int overflow = layout()->totalMinimumSize().width() - limit;
+    while (overflow > 0 && overflow < textWidth) {
+        textWidth -= overflow;
+        setText(FitBoxText(shown, textFont, textWidth, lines));
+        const int left = layout()->totalMinimumSize().width() - limit;
+        if (left >= overflow)
+            break; // the text is not what makes the box too wide
+        overflow = left;
+    }
+}
+
+void TStandardMessageBox::Execute(QMessageBox::Icon icon, const std::string& caption,
+                                  const std::string& text)
+{
+    TModalBox::Execute<TStandardMessageBox>(icon, caption, text);
+}
+
+std::vector<std::string> TStandardMessageBox::ButtonLabels() const
+{
+    return {ToCp1252(button(QMessageBox::Ok)->text())};
+}
