@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "TApplication.h"
+#include "ToolkitFree.h"
 #include "uKnobelwix.h"
 
 int main()

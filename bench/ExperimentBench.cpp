@@ -1,12 +1,29 @@
 // The fast run side by side with the roll-by-roll loop at the same counts. The die carries on
 // from one iteration to the next, as in the program, so the wait for the first six varies.
-#include "LiteralRun.h"
-#include "experiment/Experiment.h"
+#include "Experiment.h"
+#include "TDieSource.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <string>
 
 namespace {
+
+// From this state the first six is the 123rd roll, the longest wait anywhere on the cycle: the
+// slowest start for the fast run.
+constexpr std::uint32_t kLongestWaitForASix = 3857759583;
+
+// The baseline: every one of the `count` rolls made one after the other, as the program
+// describes a run.
+bool LiteralRun(std::int32_t count, TDieSource& die)
+{
+    bool sixSeen = false;
+    for (std::int32_t roll = 0; roll < count; ++roll) {
+        if (die.RandomBelow(6) + 1 == 6)
+            sixSeen = true;
+    }
+    return sixSeen;
+}
 
 void BM_RunExperiment(benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 // ParseCount side by side with std::from_chars on the same decimal texts, all of which both
 // accept. Each iteration converts the whole set.
-#include "experiment/ParseCount.h"
+#include "ParseCount.h"
 
 #include <benchmark/benchmark.h>
 #include <charconv>

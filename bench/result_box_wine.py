@@ -22,6 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "wine"))
+sys.path.insert(0, os.path.join(HERE, "..", "drive"))
 sys.path.insert(0, HERE)
 
 from startup import MapWatcher, summary  # noqa: E402

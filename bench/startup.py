@@ -25,9 +25,9 @@ import struct
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "drive"))
 
-from knobelwix_e2e import Driver  # noqa: E402
+from driver import Driver  # noqa: E402
 from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 LARGEST_COUNT = 2147483647

@@ -26,7 +26,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "drive"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from startup import MapWatcher, focus_is_in, reap, summary  # noqa: E402

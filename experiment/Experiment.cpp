@@ -1,6 +1,6 @@
-#include "experiment/Experiment.h"
+#include "Experiment.h"
 
-#include "experiment/ParseCount.h"
+#include "ParseCount.h"
 
 ExperimentOutcome RunExperiment(std::string_view countText, TDieSource& die)
 {

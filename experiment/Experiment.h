@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/TDieSource.h"
+#include "TDieSource.h"
 
 #include <cstdint>
 #include <string>

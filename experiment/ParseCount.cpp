@@ -1,6 +1,6 @@
-#include "experiment/ParseCount.h"
+#include "ParseCount.h"
 
-#include "experiment/EConvertError.h"
+#include "EConvertError.h"
 
 #include <string>
 

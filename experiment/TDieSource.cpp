@@ -1,4 +1,4 @@
-#include "experiment/TDieSource.h"
+#include "TDieSource.h"
 
 namespace {
 

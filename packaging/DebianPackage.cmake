@@ -26,12 +26,19 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: Qt loads its window-system plugins at run time (without them
-# the program cannot open a window), and the layouts' Windows fonts are drawn with DejaVu Sans
-# Condensed and Liberation Sans. CPack appends the computed dependencies to these.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-extra, fonts-liberation2")
+# the program cannot open a window; without the Wayland one it runs through XWayland on a
+# Wayland desktop, or not at all where there is no XWayland), and the layouts' Windows fonts are
+# drawn with DejaVu Sans Condensed and Liberation Sans. CPack appends the computed dependencies
+# to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-wayland, fonts-dejavu-extra, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian ships binaries stripped; the debugging information stays in the build tree.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+# Same commit, same bytes: the time stamps inside come from SOURCE_DATE_EPOCH or the commit.
+set(CPACK_KNOBELWIX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 
 include(CPack)

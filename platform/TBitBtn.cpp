@@ -1,23 +1,8 @@
-// What a bitmap button is apart from its toolkit: its kind's caption and glyph, and its click.
+// What a bitmap button is apart from its toolkit: its kind's glyph, its caption and its click.
 
 #include "TBitBtn.h"
 
 #include "TApplication.h"
-
-const char* KindCaption(TBitBtnKind kind)
-{
-    switch (kind) {
-    case TBitBtnKind::bkOK:
-        return "OK";
-    case TBitBtnKind::bkHelp:
-        return "&Hilfe";
-    case TBitBtnKind::bkClose:
-        return "&Schlie\337en"; // ß is the single byte 0xDF
-    case TBitBtnKind::bkCustom:
-        break;
-    }
-    return "";
-}
 
 const char* KindGlyph(TBitBtnKind kind)
 {
@@ -36,8 +21,7 @@ const char* KindGlyph(TBitBtnKind kind)
 
 std::string TBitBtn::Caption() const
 {
-    const char* own = Description().caption;
-    return own && *own ? own : KindCaption(Kind());
+    return Description().ShownCaption();
 }
 
 void TBitBtn::Click()

@@ -14,7 +14,8 @@ public:
 
     TBitBtnKind Kind() const { return Description().kind; }
 
-    // The caption shown (Windows-1252, with its ampersand): the layout's, or the kind's own.
+    // The caption shown (Windows-1252, with its ampersand): the layout's, or the kind's own
+    // (TBitBtnKindCaption).
     std::string Caption() const;
 
     // Calls OnClick through the exception barrier; the backend calls it for every click of the
@@ -24,9 +25,6 @@ public:
     // Called on every click; an exception that escapes it goes to the application's report.
     std::function<void()> OnClick;
 };
-
-// The kind's own caption ("OK", "&Hilfe", "&Schließen" in Windows-1252), or "" for bkCustom.
-const char* KindCaption(TBitBtnKind kind);
 
 // The name of the kind's glyph resource ("BBOK", "BBHELP", "BBCLOSE"), or nullptr for bkCustom.
 const char* KindGlyph(TBitBtnKind kind);

@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include "EConvertError.h"
 #include "TApplication.h"
 
 void ShowMessageBox(const std::string& caption, TMessageIcon icon, const std::string& text)
@@ -15,10 +16,18 @@ std::string ErrorReportText(std::string message)
     return message;
 }
 
+std::string MessageOf(const std::exception& error)
+{
+    // what() ends at the first NUL; a conversion error keeps the typed text whole.
+    if (const auto* conversion = dynamic_cast<const EConvertError*>(&error))
+        return conversion->Message();
+    return error.what();
+}
+
 void ReportError(const std::exception& error)
 {
     if (!Application)
         return;
-    Application->MessageBox(ErrorReportText(error.what()), Application->Title(),
+    Application->MessageBox(ErrorReportText(MessageOf(error)), Application->Title(),
                             TMessageBoxIcon::Error);
 }

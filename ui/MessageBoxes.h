@@ -13,5 +13,8 @@ void ShowMessageBox(const std::string& caption, TMessageIcon icon, const std::st
 // the error icon and the application's title.
 void ReportError(const std::exception& error);
 
+// The whole message of an exception (Windows-1252), NUL bytes included.
+std::string MessageOf(const std::exception& error);
+
 // The report's text for a message (Windows-1252).
 std::string ErrorReportText(std::string message);

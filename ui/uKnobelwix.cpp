@@ -1,7 +1,6 @@
 #include "uKnobelwix.h"
 
 #include "Experiment.h"
-#include "uKnobelwixLayout.h"
 #include "InformationText.h"
 #include "MessageBoxes.h"
 #include "TApplication.h"
@@ -10,6 +9,8 @@
 #include "TGroupBox.h"
 #include "TLabel.h"
 #include "TPanel.h"
+#include "ToolkitFree.h"
+#include "uKnobelwixLayout.h"
 
 TForm1* Form1 = nullptr;
 

@@ -3,7 +3,7 @@
 #   knobelwix_compile_layout(<target> <layout.ui>)
 #
 # generates <layout>Layout.h (uKnobelwix.ui gives uKnobelwixLayout.h) from the layout whenever the
-# layout or the generator changes, and lets <target> include it and platform/TFormDescription.h.
+# layout or the generator changes, and lets <target> include it and TFormDescription.h.
 # A layout the generator refuses fails the build with the file, the line and what is wrong.
 #
 # The generator runs on the build host, also in a cross build: set Python3_EXECUTABLE when the
@@ -13,11 +13,11 @@ include_guard(GLOBAL)
 
 set(KNOBELWIX_LAYOUT_COMPILER "${CMAKE_CURRENT_LIST_DIR}/compile_layout.py")
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH _knobelwix_platform_dir)
-cmake_path(GET _knobelwix_platform_dir PARENT_PATH _knobelwix_source_root)
 
-# The typed description the generated headers fill in; standard library only.
+# The typed description the generated headers fill in (platform/TFormDescription.h); standard
+# library only.
 add_library(knobelwix_form_description INTERFACE)
-target_include_directories(knobelwix_form_description INTERFACE "${_knobelwix_source_root}")
+target_include_directories(knobelwix_form_description INTERFACE "${_knobelwix_platform_dir}")
 target_compile_features(knobelwix_form_description INTERFACE cxx_std_20)
 
 function(knobelwix_compile_layout target layout)

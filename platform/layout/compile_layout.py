@@ -318,7 +318,7 @@ def compile_layout(data, source_name="layout.ui"):
 
     variable = form_name + "Layout"
     lines = [f"// Generated from {source_name} by compile_layout.py; edit the layout instead.",
-             "#pragma once", "", '#include "platform/TFormDescription.h"', ""]
+             "#pragma once", "", '#include "TFormDescription.h"', ""]
     if form.controls:
         lines += [f"inline constexpr TControlDescription {variable}Controls[] = {{",
                   *form.controls, "};", ""]

@@ -1,25 +1,22 @@
-#include "platform/BoxGeometry.h"
+#include "BoxGeometry.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
-constexpr int kMinimumButtonWidth = 75;
-}
 
-BoxSpacing SpacingFor(const QFont& font)
-{
-    const int line = QFontMetrics(font).height();
-    return {line, line * 3 / 4};
-}
+// A caption bar holds the window's icon and its minimise, maximise and close buttons besides the
+// caption.
+constexpr int kCaptionBarSquares = 4;
 
-QSize ButtonSize(const QPushButton& button, const BoxSpacing& spacing)
+} // namespace
+
+TBoxSpacing SpacingFor(const QFont& font)
 {
-    const QSize hint = button.sizeHint();
-    return {std::max({kMinimumButtonWidth, hint.width() + spacing.gap}), hint.height()};
+    return BoxSpacingFor(QFontMetrics(font).height());
 }
 
 int LinesThatFit(const QFont& font, int height)
@@ -27,18 +24,16 @@ int LinesThatFit(const QFont& font, int height)
     return std::max(1, height / QFontMetrics(font).lineSpacing());
 }
 
-QPoint CentredOn(const QRect& area, QSize size)
-{
-    return {area.left() + std::max(0, (area.width() - size.width()) / 2),
-            area.top() + std::max(0, (area.height() - size.height()) / 2)};
-}
-
-void CentreOnItsScreen(QWidget& window)
-{
-    window.move(CentredOn(window.screen()->geometry(), window.frameGeometry().size()));
-}
-
 QRect BoxScreenArea(const QWidget* parent)
 {
     return (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+int CaptionBarWidth(const QString& caption, const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int square = metrics.height() + metrics.height() / 3;
+    return metrics.horizontalAdvance(caption) + kCaptionBarSquares * square + 2 * metrics.height();
 }

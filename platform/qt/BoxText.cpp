@@ -1,4 +1,4 @@
-#include "platform/BoxText.h"
+#include "BoxText.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -19,13 +19,24 @@ qreal BoxTabDistance(const QFont& font)
     return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char('x'));
 }
 
-// Appends the lines of one paragraph, stopping once there are `limit` lines.
-void BreakParagraph(const QString& paragraph, const QFont& font, int maxWidth, qsizetype limit,
+// Appends the lines of one paragraph, stopping once there are `limit` lines. Returns whether
+// part of the paragraph was not laid out at all.
+bool BreakParagraph(QString paragraph, const QFont& font, int maxWidth, qsizetype limit,
                     QStringList& lines)
 {
     if (paragraph.isEmpty()) {
         lines << QString();
-        return;
+        return false;
+    }
+    // No character that a line shows is narrower than a pixel, so what fits into the lines left
+    // lies within this many characters; laying out only those keeps a pasted million quick.
+    const qsizetype budget = (limit - lines.size()) * (qsizetype{maxWidth} + 1);
+    const bool cut = paragraph.size() > budget;
+    if (cut) {
+        qsizetype end = std::max<qsizetype>(budget, 1);
+        if (paragraph.at(end - 1).isHighSurrogate())
+            --end;
+        paragraph.truncate(end);
     }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -44,6 +55,7 @@ void BreakParagraph(const QString& paragraph, const QFont& font, int maxWidth, q
         lines << piece;
     }
     layout.endLayout();
+    return cut;
 }
 
 } // namespace
@@ -55,18 +67,25 @@ QString WithLineFeeds(QString text)
     return text;
 }
 
+QString ShowableText(QString text)
+{
+    text.replace(QChar(u'\0'), QChar(u'\u2400'));
+    return text;
+}
+
 QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines)
 {
     const qsizetype kept = std::max(maxLines, 1);
     QStringList lines;
     // One line more than fits tells whether anything is left out.
+    bool leftOut = false;
     for (const QString& paragraph : Paragraphs(text)) {
-        if (lines.size() > kept)
+        if (lines.size() > kept || leftOut)
             break;
-        BreakParagraph(paragraph, font, maxWidth, kept + 1, lines);
+        leftOut = BreakParagraph(paragraph, font, maxWidth, kept + 1, lines);
     }
-    if (lines.size() > kept) {
-        lines.resize(kept);
+    if (lines.size() > kept || (leftOut && !lines.isEmpty())) {
+        lines.resize(std::min(lines.size(), kept));
         const QFontMetricsF metrics(font);
         QString& last = lines.last();
         while (!last.isEmpty() && metrics.horizontalAdvance(last + kEllipsis) > maxWidth)
@@ -74,15 +93,4 @@ QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int max
         last += kEllipsis;
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-QString BoxCopyText(const QString& caption, const QString& text, const QStringList& buttons)
-{
-    const QString rule(27, QLatin1Char('-'));
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString labels;
-    for (QString label : buttons)
-        labels += label.remove(QLatin1Char('&')) + QStringLiteral("   ");
-    return rule + lineEnd + caption + lineEnd + rule + lineEnd + text + lineEnd + rule + lineEnd +
-           labels + lineEnd + rule + lineEnd;
 }

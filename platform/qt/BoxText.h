@@ -11,12 +11,11 @@
 // break that Qt and screen readers know.
 QString WithLineFeeds(QString text);
 
+// The text as the boxes show, copy and read it out: a NUL, where the clipboard and screen
+// readers would end the text, shows as the symbol "\u2400"; everything after it stays.
+QString ShowableText(QString text);
+
 // Breaks the text into lines no wider than maxWidth pixels, at spaces where it can and anywhere
 // inside a word longer than a line, and keeps at most maxLines of them; when lines are left out,
 // the last kept line ends in "…". The result separates its lines by "\n".
 QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines);
-
-// The plain-text copy of a box that Ctrl+C puts on the clipboard: a line of hyphens, the
-// caption, hyphens, the text as it is, hyphens, the button labels without their ampersands each
-// followed by three spaces, hyphens; every line ends with CR LF.
-QString BoxCopyText(const QString& caption, const QString& text, const QStringList& buttons);

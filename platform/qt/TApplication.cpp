@@ -1,67 +1,82 @@
-#include "platform/TApplication.h"
+// TApplication on Qt: Qt's application object, the title, the desktop entry's name, the icon and
+// the event loop.
 
-#include "platform/ApplicationTitle.h"
-#include "platform/Cp1252.h"
-#include "platform/LayoutFonts.h"
-#include "platform/TForm.h"
+#include "TApplication.h"
 
-#include <QFile>
-#include <QFont>
-#include <QIcon>
+#include "ApplicationTitle.h"
+#include "Fonts.h"
+#include "Images.h"
+#include "Natives.h"
+#include "QtText.h"
+#include "TForm.h"
+#include "TStandardMessageBox.h"
+
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
-
-TApplication* Application = nullptr;
+#include <system_error>
 
 namespace {
 
-const QString kIconPath = QStringLiteral(":/icons/MAINICON.png");
-const QString kIconPathDoubled = QStringLiteral(":/icons/MAINICON@2x.png");
 const QString kDesktopName = QStringLiteral("Knobelwix");
+
+// The full path of the running executable as the file system spells it, each byte taken as one
+// Windows-1252 character, so that a name which is not UTF-8 keeps every byte (Qt's own lookup
+// decodes the link as UTF-8 and gives up on such a name); empty when it cannot be read.
+std::string ExecutablePath()
+{
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::string() : path.native();
+}
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : m_qt(argc, argv)
+TNativeApplication::TNativeApplication()
+    : m_start(ExecutablePath().c_str()), m_qt(m_start.Argc(), m_start.Argv())
+{
+    m_start.Started();
+}
+
+TApplication::TApplication()
 {
     if (Application)
         throw std::logic_error("only one application object may exist");
+    m_native = std::make_unique<TNativeApplication>();
     Application = this;
-    m_title = TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath()));
+    std::string path = ExecutablePath();
+    if (path.empty())
+        path = ToCp1252(QCoreApplication::applicationFilePath());
+    m_title = TitleFromExecutablePath(path, '/');
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
     // shows the program's entry and icon for its windows.
     QCoreApplication::setApplicationName(kDesktopName);
     QGuiApplication::setDesktopFileName(kDesktopName);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // Both sizes go in at once: Qt looks for the larger one by itself only when the program
-    // starts on a high-density screen.
-    if (QFile::exists(kIconPath)) {
-        QIcon icon;
-        icon.addFile(kIconPath, QSize(32, 32));
-        icon.addFile(kIconPathDoubled, QSize(64, 64));
+    if (const QIcon icon = ApplicationIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
-    }
-    InstallLayoutFontSubstitutions();
+    InstallLayoutFonts();
 }
 
 TApplication::~TApplication()
 {
     // Forms go before Qt's application object.
     m_forms.clear();
+    m_mainForm = nullptr;
     Application = nullptr;
-}
-
-void TApplication::Adopt(std::unique_ptr<TForm> form)
-{
-    if (!m_mainForm)
-        m_mainForm = form.get();
-    m_forms.push_back(std::move(form));
 }
 
 void TApplication::Run()
 {
     if (m_mainForm)
-        m_mainForm->show();
+        m_mainForm->Show();
     QApplication::exec();
+    // Qt's Wayland plugin of Debian 12 (Qt 6.4) now and then waits forever for its reader thread
+    // while it is torn down, so the program would never end. Once the window has closed there
+    // is nothing left to save or free that outlives the process, so it ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        std::_Exit(EXIT_SUCCESS);
 }
 
 void TApplication::Terminate()
@@ -69,27 +84,12 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::HandleException(const std::exception& error) noexcept
+void TApplication::MessageBox(const std::string& text, const std::string& caption,
+                              TMessageBoxIcon icon)
 {
-    // The report is the end of the road for an exception: a failure inside it is dropped.
-    try {
-        if (OnException)
-            OnException(error);
-    } catch (...) {
-    }
-}
-
-void CallEventHandler(const std::function<void()>& handler) noexcept
-{
-    if (!handler)
-        return;
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        if (Application)
-            Application->HandleException(error);
-    } catch (...) {
-        if (Application)
-            Application->HandleException(std::runtime_error("Unbekannte Ausnahme"));
+    switch (icon) {
+    case TMessageBoxIcon::Error:
+        TStandardMessageBox::Execute(QMessageBox::Critical, caption, text);
+        break;
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/TFocusKeeper.h"
+#include "TFocusKeeper.h"
 
 #include <QApplication>
 

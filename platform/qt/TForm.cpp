@@ -1,252 +1,56 @@
-#include "platform/TForm.h"
+// TForm on Qt: a window (TFormWidget) and the controls' widgets, built from the stored layout by
+// the units of each job.
 
-#include "platform/BoxGeometry.h"
-#include "platform/ControlScaling.h"
-#include "platform/MulDiv.h"
-#include "platform/TApplication.h"
-#include "platform/TBitBtn.h"
-#include "platform/TFormReader.h"
-#include "platform/TLabel.h"
+#include "TForm.h"
 
-#include <QAccessibleWidget>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QKeyEvent>
-#include <QScreen>
-#include <algorithm>
-#include <stdexcept>
+#include "Fonts.h"
+#include "FormAccessibility.h"
+#include "FormBuilding.h"
+#include "Natives.h"
+#include "TApplication.h"
+#include "TabOrder.h"
+#include "WindowSettings.h"
 
-namespace {
-
-std::runtime_error LayoutError(const QString& what)
+TForm::TForm(const TFormDescription& layout)
+    : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
 {
-    return std::runtime_error(what.toStdString());
-}
-
-bool Contains(const QString& list, const char* item)
-{
-    return list.split(QLatin1Char(','), Qt::SkipEmptyParts).contains(QLatin1String(item));
-}
-
-// The character after the single ampersand of a caption, or a null character.
-QChar AccessLetter(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1];
-        ++i;
-    }
-    return {};
-}
-
-// Qt presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is
-// a window of its own, and a reader announces it as one.
-QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("TForm") || !object || !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
-
-} // namespace
-
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    [[maybe_unused]] static const bool accessibleAsWindow =
-        (QAccessible::installFactory(FormAccessible), true);
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
-    m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
-                              [this](QWidget*, QWidget* now) { FrameButtonForFocus(now); });
+    InstallFormAccessibility();
+    UseAsApplicationFont(LayoutFont(layout.font));
+    SetLayoutFont(*m_native, layout.font);
+    m_controls = BuildControls(*this);
+    ApplyWindowSettings(*m_native, layout);
+    ApplyTabOrder(*this);
 }
 
 TForm::~TForm()
 {
-    // The controls are destroyed after this form has stopped being a TForm, and moving the
-    // focus away from them must no longer reach it.
-    disconnect(m_focusFollower);
+    // The window and the controls' widgets go first, while the controls that they name are still
+    // there.
+    m_native.reset();
 }
 
-void TForm::LoadLayout(const QString& path, std::initializer_list<FieldBinding> fields,
-                       std::initializer_list<HandlerBinding> handlers)
+void TForm::Show()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw LayoutError(QStringLiteral("cannot read the layout ") + path);
-    const QStringList tabOrder = ReadLayout(*this, file.readAll());
-    ApplyStoredFonts(this);
-    // Window flags rebuild the focus chain, so the tab order comes after them.
-    ApplyWindowSettings();
-    ApplyTabOrder(tabOrder);
-
-    for (const FieldBinding& field : fields) {
-        auto* control = findChild<QWidget*>(QString::fromLatin1(field.name));
-        if (!control || !field.bind(control))
-            throw LayoutError(QStringLiteral("the layout lacks the control ") +
-                              QString::fromLatin1(field.name));
-    }
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (!m_defaultButton && button->isDefault())
-            m_defaultButton = button;
-        if (button->onClickName().isEmpty())
-            continue;
-        const auto* handler =
-            std::find_if(handlers.begin(), handlers.end(), [button](const HandlerBinding& h) {
-                return button->onClickName() == QLatin1String(h.name);
-            });
-        if (handler == handlers.end())
-            throw LayoutError(QStringLiteral("the layout names the unknown handler ") +
-                              button->onClickName());
-        button->OnClick = handler->handler;
-    }
-    for (TLabel* label : findChildren<TLabel*>())
-        label->AdjustBounds();
-    SetClientSize(size());
+    m_native->show();
 }
 
-void TForm::ApplyTabOrder(const QStringList& names)
+void TForm::Close()
 {
-    QWidget* previous = nullptr;
-    for (const QString& name : names) {
-        auto* control = findChild<QWidget*>(name);
-        if (!control)
-            throw LayoutError(QStringLiteral("the tab order names the unknown control ") + name);
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-        m_tabOrder << control;
-    }
+    m_native->close();
 }
 
-void TForm::ApplyWindowSettings()
+TFormWidget& QtWidget(const TForm& form)
 {
-    if (const QVariant density = property("pixelsPerInch"); density.isValid())
-        m_designPixelsPerInch = density.toInt();
-    if (const QVariant height = property("textHeight"); height.isValid())
-        m_designTextHeight = height.toInt();
-    m_fixedSize = property("borderStyle").toString() == QLatin1String("bsSingle");
-    m_centred = property("position").toString() == QLatin1String("poScreenCenter");
-
-    const QString icons = property("borderIcons").toString();
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (Contains(icons, "biSystemMenu"))
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (Contains(icons, "biMinimize"))
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (Contains(icons, "biMaximize"))
-        flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
+    return form.Native();
 }
 
-void TForm::SetClientSize(QSize size)
+QWidget& QtWidget(const TControl& control)
 {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(size);
-    if (m_fixedSize)
-        setFixedSize(size);
+    return control.Native().Widget();
 }
 
-void TForm::ScaleToScreen(int pixelsPerInch)
+TControl* ControlOf(const QWidget* widget)
 {
-    if (m_scaled)
-        return;
-    m_scaled = true;
-
-    if (pixelsPerInch != m_designPixelsPerInch && font().pixelSize() > 0) {
-        QFont windowFont = font();
-        windowFont.setPixelSize(
-            MulDiv(windowFont.pixelSize(), pixelsPerInch, m_designPixelsPerInch));
-        setFont(windowFont);
-    }
-    const int textHeight = QFontMetrics(font()).height();
-    if (textHeight == m_designTextHeight)
-        return;
-    ScaleControls(*this, textHeight, m_designTextHeight);
-    SetClientSize(QSize(MulDiv(width(), textHeight, m_designTextHeight),
-                        MulDiv(height(), textHeight, m_designTextHeight)));
-}
-
-void TForm::showEvent(QShowEvent* event)
-{
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        ScaleToScreen(qRound(screen()->logicalDotsPerInch()));
-        if (m_centred)
-            CentreOnItsScreen(*this);
-        if (!focusWidget())
-            FocusFirstTabStop();
-    }
-    QWidget::showEvent(event);
-}
-
-void TForm::FocusFirstTabStop()
-{
-    // Qt's focus chain is a ring that starts at whichever control was created first, so the
-    // start of the tab order comes from the layout's own list.
-    for (QWidget* control : m_tabOrder) {
-        if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() &&
-            !control->isHidden()) {
-            control->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
-void TForm::FrameButtonForFocus(QWidget* focused)
-{
-    if (!focused || focused->window() != this)
-        return;
-    const TBitBtn* target = ButtonForEnter(focused);
-    for (TBitBtn* button : findChildren<TBitBtn*>())
-        button->setDefault(button == target);
-}
-
-TBitBtn* TForm::ButtonForEnter(QWidget* focused) const
-{
-    auto* button = qobject_cast<TBitBtn*>(focused);
-    return button ? button : m_defaultButton;
-}
-
-void TForm::keyPressEvent(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && modifiers == Qt::NoModifier) {
-        TBitBtn* target = ButtonForEnter(focusWidget());
-        if (target && target->isEnabled())
-            target->click();
-        return;
-    }
-    if (PressAccessLetter(event))
-        return;
-    QWidget::keyPressEvent(event);
-}
-
-bool TForm::PressAccessLetter(const QKeyEvent* event)
-{
-    // A button takes no characters, so while one has focus a letter alone is an access key.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (!qobject_cast<TBitBtn*>(focusWidget()) || (modifiers & ~Qt::ShiftModifier) ||
-        event->text().size() != 1)
-        return false;
-    const QChar typed = event->text().front().toCaseFolded();
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (AccessLetter(button->text()).toCaseFolded() == typed && button->isEnabled() &&
-            button->isVisible()) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
-void TForm::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    const auto* native = dynamic_cast<const TNativeControl*>(widget);
+    return native ? native->Control() : nullptr;
 }

@@ -1,16 +1,13 @@
-#include "platform/TStandardMessageBox.h"
+#include "TStandardMessageBox.h"
 
-#include "platform/BoxGeometry.h"
-#include "platform/BoxText.h"
-#include "platform/TFocusKeeper.h"
-#include "platform/TMessageForm.h"
+#include "BoxGeometry.h"
+#include "BoxText.h"
+#include "Fonts.h"
+#include "QtText.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -38,30 +35,36 @@ QString IconName(QMessageBox::Icon icon)
 
 } // namespace
 
-TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& caption,
-                                         const QString& text, QWidget* parent)
-    : QMessageBox(icon, caption, QString(), QMessageBox::Ok, parent), m_text(text)
+TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::string& caption,
+                                         const std::string& text, QWidget* parent)
+    : TModalBox(caption, text, icon, FromCp1252(caption), QString(), QMessageBox::Ok, parent)
 {
+    const QFont textFont = MessageFont();
+    setFont(textFont);
     setTextFormat(Qt::PlainText);
-    setWindowModality(Qt::ApplicationModal);
     for (QLabel* label : findChildren<QLabel*>())
         if (!label->pixmap().isNull())
             label->setAccessibleName(IconName(icon));
+    // A row of its own as wide as the caption bar needs, so that the caption shows whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addItem(new QSpacerItem(CaptionBarWidth(FromCp1252(caption), font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const QRect screenArea = BoxScreenArea(parent);
-    const QFont textFont = QApplication::font("QMessageBoxLabel");
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
     const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
-    int textWidth = screenArea.width() / 2;
-    setText(FitBoxText(text, textFont, textWidth, lines));
+    const QString shown = ShowableText(FromCp1252(text));
+    int textWidth = BoxTextWidthLimit(screenArea.width());
+    setText(FitBoxText(shown, textFont, textWidth, lines));
     // Once the box would be wider than its limit, Qt turns on the label's own word wrap, which
     // breaks the fitted lines a second time and makes the box taller than the screen. So the
     // lines are fitted again, narrower by what the box is too wide.
-    const int limit = std::min(screenArea.width() / 2, kQtWordWrapWidth);
+    const int limit = std::min(BoxTextWidthLimit(screenArea.width()), kQtWordWrapWidth);
     int overflow = layout()->totalMinimumSize().width() - limit;
     while (overflow > 0 && overflow < textWidth) {
         textWidth -= overflow;
-        setText(FitBoxText(text, textFont, textWidth, lines));
+        setText(FitBoxText(shown, textFont, textWidth, lines));
         const int left = layout()->totalMinimumSize().width() - limit;
         if (left >= overflow)
             break; // the text is not what makes the box too wide
@@ -69,26 +72,13 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const QString& 
     }
 }
 
-void TStandardMessageBox::Execute(QMessageBox::Icon icon, const QString& caption,
-                                  const QString& text)
+void TStandardMessageBox::Execute(QMessageBox::Icon icon, const std::string& caption,
+                                  const std::string& text)
 {
-    const TFocusKeeper focus;
-    TStandardMessageBox box(icon, caption, text, focus.Window());
-    box.exec();
+    TModalBox::Execute<TStandardMessageBox>(icon, caption, text);
 }
 
-void TStandardMessageBox::keyPressEvent(QKeyEvent* event)
+std::vector<std::string> TStandardMessageBox::ButtonLabels() const
 {
-    if (IsBoxCopyKey(event)) {
-        CopyBoxToClipboard(windowTitle(), m_text, {button(QMessageBox::Ok)->text()});
-        return;
-    }
-    QMessageBox::keyPressEvent(event);
-}
-
-void TStandardMessageBox::showEvent(QShowEvent* event)
-{
-    // Qt places the box over its parent window; ours stands in the middle of the screen.
-    QMessageBox::showEvent(event);
-    CentreOnItsScreen(*this);
+    return {ToCp1252(button(QMessageBox::Ok)->text())};
 }

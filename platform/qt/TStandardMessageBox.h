@@ -1,23 +1,22 @@
 #pragma once
 
+#include "ModalBox.h"
+
 #include <QMessageBox>
 
-// Qt's standard message box for reports: plain text, fitted to the screen, modal to the
-// application, and copied on Ctrl+C in the same form as the message form.
-class TStandardMessageBox : public QMessageBox {
+// Qt's standard message box for reports, with one OK button: plain text in the system's message
+// font, fitted to the screen.
+class TStandardMessageBox : public TModalBox<QMessageBox> {
     Q_OBJECT
 
 public:
-    TStandardMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+    TStandardMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
                         QWidget* parent = nullptr);
 
-    // Shows a new box with one OK button and returns when it is closed.
-    static void Execute(QMessageBox::Icon icon, const QString& caption, const QString& text);
+    // Shows a new box and returns when it is closed; caption and text are Windows-1252.
+    static void Execute(QMessageBox::Icon icon, const std::string& caption,
+                        const std::string& text);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QString m_text;
+    std::vector<std::string> ButtonLabels() const override;
 };

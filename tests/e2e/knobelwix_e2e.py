@@ -9,6 +9,14 @@ Scenarios:
               (a second result box, closed with Escape); Alt+F4 ends the program with code 0.
   error-box   Enter at once on the empty field, then abc and Enter: each time the error report
               comes up with its error icon and closes; Alt+F4 ends the program with code 0.
+  window-96, window-120
+              on a screen of 96 or 120 dpi: started as DEMO.EXE, the window list's name of the
+              window is Demo and its caption Knobelwix (V0.9); started as itself, the window and
+              its boxes stand centred with their frames, each box shows its caption whole, the
+              label "Anzahl:" keeps its distance from the field, the group box's caption sits on
+              its frame's top line, the window maximises and restores through the window manager
+              and a drag of its corner changes nothing. Screenshots of the steps go to
+              ARTIFACT_DIR, the positions measured to the output.
 
 Keys are real key events (XTEST) sent to whichever window has the focus, and boxes are found by
 their title, the application title "Knobelwix". On failure the screen goes to
@@ -16,90 +24,17 @@ ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import time
 import traceback
 
-from xsession import SessionError, XSession, missing_tools
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-MAIN_WINDOW = r"^Knobelwix \(V0\.9\)$"
-# The hidden application window carries the same title but is never mapped, and
-# wait_for_window looks at visible windows only.
-BOX = r"^Knobelwix$"
-EXIT_TIMEOUT = 5.0
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def error_icon_pixels(rgb):
-    """Pixels of the red of the error icon; the result box, with no icon, has none."""
-    return sum(1 for i in range(0, len(rgb), 3)
-               if rgb[i] >= 160 and rgb[i + 1] <= 96 and rgb[i + 2] <= 96)
-
-
-class Driver:
-    def __init__(self, session, program):
-        self.session = session
-        self.app = session.start([program], name="knobelwix")
-        self.main = None
-
-    def wait_for_main_window(self):
-        self.main = self.session.wait_for_window(MAIN_WINDOW, self.app)
-        self.wait_for_focus_on_main("the main window to take the focus when it shows")
-        # A taskbar groups the window under the desktop entry by its class.
-        window_class = self.session.window_property(self.main, "WM_CLASS") or ""
-        check(window_class.endswith('"Knobelwix"'),
-              f"the main window's class is {window_class!r}, not the desktop entry's Knobelwix")
-
-    def wait_for_focus_on_main(self, what):
-        self.session.wait_until(lambda: self.session.focused_window() == self.main, 10, what)
-
-    def expect_box(self, what):
-        box = self.session.wait_for_window(BOX, self.app, timeout=20)
-        check(box != self.main, f"{what}: the box is the main window itself")
-        owner = self.session.window_property(box, "WM_TRANSIENT_FOR") or ""
-        check(owner.endswith(hex(self.main)),
-              f"{what}: the box does not belong to the main window (WM_TRANSIENT_FOR {owner!r})")
-        state = self.session.window_property(box, "_NET_WM_STATE") or ""
-        check("_NET_WM_STATE_MODAL" in state, f"{what}: the box is not modal ({state!r})")
-        return box
-
-    def close_box(self, box, key, what):
-        self.session.key(key)
-        self.session.wait_until(lambda: box not in self.session.visible_windows(BOX, self.app),
-                                10, f"{key} to close {what}")
-        self.wait_for_focus_on_main(f"the focus to come back to the main window after {what}")
-        check(self.app.poll() is None, f"the program ended with code {self.app.returncode} "
-                                       f"when {what} closed")
-
-    def expect_result_box(self, what):
-        box = self.expect_box(what)
-        red = error_icon_pixels(self.session.settled_pixels(box))
-        check(red < 20, f"{what}: the box shows the error icon ({red} red pixels), "
-                        "so the count did not convert")
-        return box
-
-    def expect_error_box(self, what):
-        box = self.expect_box(what)
-        red = error_icon_pixels(self.session.settled_pixels(box))
-        check(red >= 20, f"{what}: the box shows no error icon ({red} red pixels)")
-        return box
-
-    def quit_with_alt_f4(self):
-        self.session.key("alt+F4")
-        try:
-            code = self.app.wait(timeout=EXIT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {EXIT_TIMEOUT:g} s after Alt+F4") from None
-        check(code == 0, f"the program ended with code {code} after Alt+F4")
-
+from driver import Driver, Failure, check, error_icon_pixels  # noqa: E402,F401
+from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
+from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 def result_box(driver):
     driver.session.type_text("12")
@@ -125,7 +60,203 @@ def error_box(driver):
     driver.quit_with_alt_f4()
 
 
-SCENARIOS = {"result-box": result_box, "error-box": error_box}
+# The stored layout, in pixels at 96 dpi, of what the window test looks at.
+CLIENT = (266, 231)
+HEADING = (8, 8, 249, 49)
+GROUP_BOX = (8, 82, 249, 84)
+LABEL = (15, 41, 43, 16)  # within the group box
+EDIT = (65, 39, 49, 21)  # within the group box
+BOTTOM_BUTTONS = (8, 194, 199, 28)
+LABEL_GAP = 5
+
+
+class Figures:
+    """What the window test measured, printed at the end for the record."""
+
+    def __init__(self):
+        self.lines = []
+
+    def note(self, text):
+        self.lines.append(text)
+
+
+def settled_image(session, window):
+    session.settled_pixels(window)
+    return Image(session.window_pixels(window))
+
+
+def check_centred(session, window, what, figures, slack):
+    left, top, width, height = session.frame_geometry(window)
+    screen_width, screen_height = session.screen_size()
+    want_left = max(0, (screen_width - width) // 2)
+    want_top = max(0, (screen_height - height) // 2)
+    figures.note(f"{what}: frame {width} x {height} at {left}, {top} "
+                 f"(centred: {want_left}, {want_top}), frame extents "
+                 f"{session.frame_extents(window)}")
+    check(abs(left - want_left) <= slack and abs(top - want_top) <= slack,
+          f"{what}: the frame {width} x {height} stands at {left}, {top}, "
+          f"not centred at {want_left}, {want_top}")
+
+
+def check_caption_whole(session, window, what, figures):
+    time.sleep(0.3)  # the window manager draws the title bar in its own time
+    frame = session.frame_geometry(window)
+    title_height = session.frame_extents(window)[2]
+    elided = caption_is_elided(Image(session.screen_pixels()), frame, title_height)
+    figures.note(f"{what}: {frame[2]} pixels wide with its frame, caption "
+                 f"{'cut short' if elided else 'whole'}")
+    check(not elided, f"{what}: the window manager cuts the caption short in a frame "
+                      f"{frame[2]} pixels wide")
+
+
+def scaled(value, scale):
+    return int(round(value * scale))
+
+
+def check_label_gap(image, scale, figures):
+    box_left, box_top = GROUP_BOX[0], GROUP_BOX[1]
+    left = scaled(box_left + LABEL[0], scale)
+    edit_left = scaled(box_left + EDIT[0], scale)
+    rows = range(scaled(box_top + LABEL[1], scale), scaled(box_top + LABEL[1] + LABEL[3], scale))
+    inked = [x for x in range(left, edit_left - 1)
+             if any(is_ink(image.pixel(x, y)) for y in rows)]
+    check(inked, "no ink of the label Anzahl: where the layout puts it")
+    background = image.pixel(2, 2)
+    middle = scaled(box_top + EDIT[1] + EDIT[3] // 2, scale)
+    edit = next(x for x in range(inked[-1] + 1, image.width)
+                if differs(image.pixel(x, middle), background))
+    gap = edit - inked[-1] - 1
+    figures.note(f"label: ink {inked[0]} to {inked[-1]}, field's frame at {edit}: "
+                 f"gap {gap} pixels")
+    check(gap >= LABEL_GAP, f"the label's ink ends {gap} pixels before the field, "
+                            f"not at least {LABEL_GAP}")
+
+
+def check_group_box_caption(image, scale, figures):
+    left, top, width, height = (scaled(v, scale) for v in GROUP_BOX)
+    background = image.pixel(2, 2)
+
+    def frame_pixel(x, y):
+        colour = image.pixel(x, y)
+        return differs(colour, background) and not is_ink(colour)
+
+    # The top line is the first row whose right part, past any caption, is frame all along.
+    right_part = range(left + width // 2, left + width - 4)
+    line = next((y for y in range(top, top + height // 2)
+                 if all(frame_pixel(x, y) for x in right_part)), None)
+    check(line is not None, "no top line of the group box's frame")
+    caption_rows = [y for y in range(top, line + scaled(12, scale))
+                    if any(is_ink(image.pixel(x, y)) for x in range(left, left + width // 2))]
+    caption_columns = [x for x in range(left, left + width // 2)
+                       if any(is_ink(image.pixel(x, y)) for y in caption_rows)]
+    check(caption_rows, "no caption on the group box")
+    edge = [y for y in range(line, top + height - 2) if frame_pixel(left, y)]
+    line_colour = image.pixel(left + width - 10, line)
+    across_caption = [x for x in range(caption_columns[0], caption_columns[-1] + 1)
+                      if image.pixel(x, line) == line_colour]
+    figures.note(f"group box at {left}, {top}: top line at row {line}, caption rows "
+                 f"{caption_rows[0]} to {caption_rows[-1]}, columns {caption_columns[0]} to "
+                 f"{caption_columns[-1]}, left edge {len(edge)} of {top + height - 2 - line} rows")
+    check(line - top <= scaled(10, scale),
+          f"the frame's top line is {line - top} pixels below the box's top, not on its caption")
+    check(caption_rows[0] < line < caption_rows[-1],
+          f"the caption (rows {caption_rows[0]} to {caption_rows[-1]}) does not sit on the "
+          f"top line at row {line}")
+    check(len(across_caption) < 0.1 * (caption_columns[-1] - caption_columns[0]),
+          "the top line runs through the caption instead of stopping for it")
+    check(caption_columns[0] - left <= scaled(16, scale), "the caption does not start near the left")
+    check(len(edge) >= 0.9 * (top + height - 2 - line),
+          f"the frame's left edge does not run down column {left} where the box starts")
+
+
+def client_regions(image, scale):
+    return [image.block(*(scaled(v, scale) for v in region))
+            for region in (HEADING, BOTTOM_BUTTONS)]
+
+
+def check_maximise_and_restore(session, window, size, scale, figures, artifacts, name):
+    before = client_regions(settled_image(session, window), scale)
+    session.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
+    session.wait_until(lambda: session.geometry(window)[2] > size[0], 10,
+                       "the window manager to maximise the window")
+    time.sleep(0.5)
+    grown = session.geometry(window)
+    image = settled_image(session, window)
+    session.screenshot(os.path.join(artifacts, f"{name}-maximised.png"))
+    figures.note(f"maximised: client {grown[2]} x {grown[3]} at {grown[0]}, {grown[1]}")
+    check(client_regions(image, scale) == before,
+          "maximised, the controls no longer stand where they stood")
+    background = image.pixel(2, 2)
+    corner = [image.pixel(x, y) for x in range(image.width - 20, image.width)
+              for y in range(image.height - 20, image.height)]
+    check(all(colour == background for colour in corner),
+          "maximised, the client area does not show the button face beyond the controls")
+    session.run(["wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz"])
+    session.wait_until(lambda: session.geometry(window)[2:] == size, 10,
+                       f"the window to come back to {size[0]} x {size[1]}")
+    figures.note(f"restored: client {size[0]} x {size[1]}")
+
+
+def check_corner_drag(session, window, size, figures):
+    left, top, width, height = session.frame_geometry(window)
+    corner = (left + width - 2, top + height - 2)
+    session.drag(corner, (corner[0] + 80, corner[1] + 60))
+    time.sleep(0.5)
+    after = session.geometry(window)[2:]
+    figures.note(f"drag of the corner from {corner} by 80, 60: client {after[0]} x {after[1]}")
+    check(after == size, f"a drag of the frame's corner made the window {after[0]} x {after[1]}")
+
+
+def check_icon_name(session, program):
+    demo = os.path.join(session.scratch_dir(), "DEMO.EXE")
+    shutil.copy(program, demo)
+    driver = Driver(session, demo)
+    driver.wait_for_main_window()
+    for name in ("WM_ICON_NAME", "_NET_WM_ICON_NAME"):
+        value = session.window_property(driver.main, name)
+        check(value == '"Demo"', f"started as DEMO.EXE, the window's {name} is {value!r}")
+    for name in ("WM_NAME", "_NET_WM_NAME"):
+        value = session.window_property(driver.main, name)
+        check(value == '"Knobelwix (V0.9)"', f"the window's {name} is {value!r}")
+    driver.quit_with_alt_f4()
+
+
+def window(driver, artifacts, name):
+    session = driver.session
+    figures = Figures()
+    slack = 0 if session.dpi == 96 else 1  # positions are rounded to the scaled pixel grid
+    main = driver.main
+    size = session.geometry(main)[2:]
+    scale = size[0] / CLIENT[0]
+    figures.note(f"{session.dpi} dpi: client {size[0]} x {size[1]}")
+    session.screenshot(os.path.join(artifacts, f"{name}-main.png"))
+    check_centred(session, main, "main window", figures, slack)
+    image = settled_image(session, main)
+    check_label_gap(image, scale, figures)
+    check_group_box_caption(image, scale, figures)
+
+    session.type_text("1")
+    session.key("Return")
+    box = driver.expect_result_box("the result box")
+    check_centred(session, box, "result box", figures, slack)
+    check_caption_whole(session, box, "result box", figures)
+    session.screenshot(os.path.join(artifacts, f"{name}-result-box.png"))
+    driver.close_box(box, "Return", "the result box")
+    session.key("BackSpace", "Return")
+    box = driver.expect_error_box("the error report")
+    check_centred(session, box, "error report", figures, slack)
+    check_caption_whole(session, box, "error report", figures)
+    driver.close_box(box, "Return", "the error report")
+
+    check_maximise_and_restore(session, main, size, scale, figures, artifacts, name)
+    check_corner_drag(session, main, size, figures)
+    driver.quit_with_alt_f4()
+    print("\n".join(figures.lines))
+
+
+SCENARIOS = {"result-box": result_box, "error-box": error_box, "window-96": window,
+             "window-120": window}
+DENSITIES = {"window-120": 120}
 
 
 def main(argv):
@@ -138,12 +269,17 @@ def main(argv):
         print("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh test)",
               file=sys.stderr)
         return 1
-    with XSession() as session:
+    with XSession(dpi=DENSITIES.get(scenario, 96)) as session:
         driver = None
         try:
+            if scenario.startswith("window"):
+                check_icon_name(session, program)
             driver = Driver(session, program)
             driver.wait_for_main_window()
-            SCENARIOS[scenario](driver)
+            if scenario.startswith("window"):
+                SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
+            else:
+                SCENARIOS[scenario](driver)
         except Exception as failure:
             shot = os.path.join(artifacts, f"e2e-{scenario}-failure.png")
             session.screenshot(shot)

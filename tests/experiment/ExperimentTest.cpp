@@ -1,7 +1,7 @@
-#include "experiment/Experiment.h"
+#include "Experiment.h"
 
+#include "EConvertError.h"
 #include "LiteralRun.h"
-#include "experiment/EConvertError.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "experiment/ParseCount.h"
+#include "ParseCount.h"
 
-#include "experiment/EConvertError.h"
+#include "EConvertError.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -138,9 +138,10 @@ TEST(ParseCount, RejectsEverythingElseQuotingTheTextAsTyped)
             const std::int32_t value = ParseCount(text);
             ADD_FAILURE() << "converted to " << value;
         } catch (const EConvertError& error) {
-            // what() is a C string, so a NUL in the text ends the quoted part early.
+            // The whole text, also behind a NUL; what() is a C string and ends at the NUL.
             const std::string expected =
                 "'" + std::string(text) + "' ist kein g\xFCltiger Integerwert";
+            EXPECT_EQ(error.Message(), expected);
             EXPECT_STREQ(error.what(), expected.c_str());
         }
     }
@@ -166,7 +167,7 @@ TEST(ParseCount, MessageIsTheTextBetweenApostrophesThenTheFixedWording)
             ParseCount(text);
             ADD_FAILURE() << "converted";
         } catch (const EConvertError& error) {
-            EXPECT_EQ(std::string_view(error.what()), message);
+            EXPECT_EQ(error.Message(), message);
         }
     }
 }

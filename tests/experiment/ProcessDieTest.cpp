@@ -1,5 +1,5 @@
-#include "experiment/EConvertError.h"
-#include "experiment/Experiment.h"
+#include "EConvertError.h"
+#include "Experiment.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // quotes the input. Both must agree with a plain restatement of the rules written the other way
 // round (digits counted, not accumulated with limits). Any crash or undefined behaviour is a
 // finding as well.
-#include "experiment/EConvertError.h"
-#include "experiment/ParseCount.h"
+#include "EConvertError.h"
+#include "ParseCount.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -102,10 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EConvertError& error) {
         if (expected)
             Fail("refused a valid count", input);
-        // what() is a C string: with a NUL in the input it ends there, and so must the message.
+        // The message quotes the whole input, NUL bytes included; what() is its C string.
         const std::string message = "'" + std::string(input) + "' ist kein g\xFCltiger Integerwert";
-        if (std::strcmp(error.what(), message.c_str()) != 0)
+        if (error.Message() != message)
             Fail("wrong message", input);
+        if (std::strcmp(error.what(), message.c_str()) != 0)
+            Fail("what() is not the message as a C string", input);
     }
     return 0;
 }

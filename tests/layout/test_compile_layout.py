@@ -180,7 +180,7 @@ class CommandLine(unittest.TestCase):
     def test_an_accepted_layout_gives_its_header(self):
         result, _, header = self.run_generator(layout())
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn('#include "platform/TFormDescription.h"', header.read_text())
+        self.assertIn('#include "TFormDescription.h"', header.read_text())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack from the build tree, checks its control fields and contents, and
-# runs lintian on it. Fails on any lintian error; warnings are printed for the log.
-# Usage: build_and_lint_deb.sh CPACK BUILD_DIR OUT_DIR VERSION
+# runs lintian on it. Fails on any lintian error; warnings are printed for the log. The packed
+# program must not carry a RUNPATH, and with HARDENED given (a tree built with Debian's build
+# flags) it must pass hardening-check.
+# Usage: build_and_lint_deb.sh CPACK BUILD_DIR OUT_DIR VERSION [HARDENED]
 set -uo pipefail
-cpack=$1 build=$2 out=$3 version=$4
+cpack=$1 build=$2 out=$3 version=$4 hardened=${5:-}
+here=$(dirname "$0")
 failures=0
 
 fail() {
@@ -43,6 +46,7 @@ fields=(
     "Depends|(^|, )libqt6widgets6 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )libc6 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )qt6-qpa-plugins(,|$)"
+    "Depends|(^|, )qt6-wayland(,|$)"
     "Depends|(^|, )fonts-dejavu-extra(,|$)"
     "Depends|(^|, )fonts-liberation2(,|$)"
 )
@@ -63,13 +67,20 @@ contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 while IFS='|' read -r path _; do
     [[ -z $path || $path == '#'* ]] && continue
     grep -qxF "./usr/$path" <<<"$contents" || fail "the package lacks /usr/$path"
-done <"$(dirname "$0")/expected_files.txt"
+done <"$here/expected_files.txt"
 
 # Unpacked, the metainfo must find its desktop entry and icons where the package puts them.
 rm -rf "$out/root"
 dpkg-deb --extract "$deb" "$out/root"
 appstreamcli validate-tree --no-net "$out/root" ||
     fail "the unpacked tree's metainfo, desktop entry and icons do not fit together"
+
+bash "$here/check_no_runpath.sh" "$out/root/usr/bin/Knobelwix" ||
+    fail "the packed program searches its own library paths"
+if [[ $hardened == HARDENED ]]; then
+    bash "$here/check_hardening.sh" "$out/root/usr/bin/Knobelwix" "$build/compile_commands.json" ||
+        fail "the packed program lacks protections that Debian's build flags give"
+fi
 
 # Every file belongs to root, as dpkg installs them.
 owners=$(dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print $2, $6 }')

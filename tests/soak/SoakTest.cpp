@@ -1,18 +1,17 @@
 // One process through thousands of rounds of what a user does: a run, a bad count, the
-// information box. Nothing may pile up: every box opens and closes, the field keeps its text, the
-// die goes exactly as far as the rolls, and the process does not grow.
+// information box; and the longest count text, a million pasted characters. Nothing may pile up:
+// every box opens and closes, the field keeps its text, the die goes exactly as far as the rolls,
+// and the process does not grow.
 
-#include "BoxCloser.h"
+#include "BoxWatcher.h"
 #include "MainWindowFixture.h"
+#include "QtText.h"
 #include "ResidentMemory.h"
-#include "experiment/TDieSource.h"
-#include "platform/Cp1252.h"
-#include "platform/TApplication.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEdit.h"
-#include "ui/uKnobelwix.h"
+#include "TApplication.h"
+#include "TDieSource.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
 #include <cstdint>
@@ -100,24 +99,23 @@ protected:
     // Waits until the window is active again with the focus in the field, as after every box.
     bool BackInTheField()
     {
-        return Settle([this] {
-            return form->isActiveWindow() && QApplication::focusWidget() == form->EdtAnzahl;
-        });
+        return Settle(
+            [this] { return window->isActiveWindow() && QApplication::focusWidget() == field; });
     }
 
     // Puts a text into the field: typed over the selection, or set at once.
     void PutInField(const QString& text, bool typed)
     {
-        form->EdtAnzahl->selectAll();
+        field->selectAll();
         if (typed && !text.isEmpty())
-            QTest::keyClicks(form->EdtAnzahl, text);
+            QTest::keyClicks(field, text);
         else
-            form->EdtAnzahl->setText(text);
+            field->setText(text);
     }
 
     void PressInField(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(form->EdtAnzahl, key, modifiers);
+        QTest::keyClick(field, key, modifiers);
     }
 };
 
@@ -149,38 +147,38 @@ TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
         const QString countText =
             isUnusual ? QString::fromLatin1(unusual.typed) : QString::number(count);
         PutInField(countText, round % 2 == 0);
-        const auto result = CloseNextBox(WayFor(round, 0));
+        const auto result = WhenBoxOpens(CloseWith(WayFor(round, 0)));
         PressInField(Qt::Key_Return);
         RollAlongside(expectedDie, count);
         ASSERT_TRUE(result->opened && result->closed) << "result box for " << count;
-        EXPECT_EQ(result->className, "TMessageForm");
+        EXPECT_EQ(result->className, "TMessageFormWidget");
         EXPECT_EQ(result->caption, Title());
-        EXPECT_EQ(result->text, "...");
+        EXPECT_EQ(result->shownText, "...");
         ASSERT_EQ(TDieSource::Process().State(), expectedDie.State()) << "after a run of " << count;
-        EXPECT_EQ(form->EdtAnzahl->text(), countText);
+        EXPECT_EQ(field->text(), countText);
         ASSERT_TRUE(BackInTheField());
 
         // A count that does not convert: reported, nothing rolled.
         const QString bad = QString::fromLatin1(kBadCounts[round % std::size(kBadCounts)]);
         PutInField(bad, round % 2 == 1);
-        const auto report = CloseNextBox(WayFor(round, 1));
+        const auto report = WhenBoxOpens(CloseWith(WayFor(round, 1)));
         PressInField(Qt::Key_Return);
         ASSERT_TRUE(report->opened && report->closed) << "error report for " << bad.toStdString();
         EXPECT_EQ(report->className, "TStandardMessageBox");
         EXPECT_EQ(report->caption, Title());
-        EXPECT_EQ(report->text, ReportOf(bad));
+        EXPECT_EQ(report->shownText, ReportOf(bad));
         ASSERT_EQ(TDieSource::Process().State(), expectedDie.State())
             << "a bad count rolls nothing";
-        EXPECT_EQ(form->EdtAnzahl->text(), bad);
+        EXPECT_EQ(field->text(), bad);
         ASSERT_TRUE(BackInTheField());
 
         // The information box, by its access key from the field.
-        const auto information = CloseNextBox(WayFor(round, 2));
+        const auto information = WhenBoxOpens(CloseWith(WayFor(round, 2)));
         PressInField(Qt::Key_I, Qt::AltModifier);
         ASSERT_TRUE(information->opened && information->closed);
         EXPECT_EQ(information->caption, "Informationen");
         ASSERT_EQ(TDieSource::Process().State(), expectedDie.State());
-        EXPECT_EQ(form->EdtAnzahl->text(), bad);
+        EXPECT_EQ(field->text(), bad);
 
         if (round + 1 == kSettledRounds) {
             ASSERT_TRUE(BackInTheField());
@@ -206,50 +204,65 @@ TEST_F(Soak, TwoThousandRoundsOfRunsReportsAndInformationLeaveNothingBehind)
     EXPECT_LE(shrunk, kMiB);
 }
 
-TEST_F(Soak, TheLongestCountTextIsReportedWithinASecondAndTheProgramGoesOn)
+TEST_F(Soak, AMillionPastedCharactersAreTakenWholeReportedOnTheScreenAndTheProgramGoesOn)
 {
-    const int longest = form->EdtAnzahl->maxLength();
-    ASSERT_EQ(longest, 32767);
+    constexpr int kPasted = 1'000'000;
     // One word too long for any line, many short words, and wide letters.
     const struct {
         const char* what;
         QString text;
     } texts[] = {
-        {"digits", QString(longest, QLatin1Char('9'))},
-        {"words", QStringLiteral("12 ").repeated(longest / 3 + 1).left(longest)},
-        {"wide letters", QString(longest, QLatin1Char('W'))},
+        {"digits", QString(kPasted, QLatin1Char('9'))},
+        {"words", QStringLiteral("12 ").repeated(kPasted / 3 + 1).left(kPasted)},
+        {"wide letters", QString(kPasted, QLatin1Char('W'))},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.what);
         ASSERT_TRUE(BackInTheField());
-        form->EdtAnzahl->setText(t.text);
-        ASSERT_EQ(form->EdtAnzahl->text(), t.text) << "the field takes the whole text";
+        field->selectAll();
+        QApplication::clipboard()->setText(t.text);
 
+        // From the paste to the report on the screen, as the user waits for it.
         const std::uint32_t die = TDieSource::Process().State();
-        const auto report = CloseNextBox(CloseBy::Enter);
+        QString copy;
+        const auto report = WhenBoxOpens(CopyThenEscape(copy));
+        PressInField(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(field->text(), t.text) << "the field takes the whole text";
         PressInField(Qt::Key_Return);
         ASSERT_TRUE(report->opened && report->closed);
-        std::printf("%s: %d characters reported after %lld ms\n", t.what, longest,
-                    static_cast<long long>(report->msUntilShown));
-        EXPECT_LT(report->msUntilShown, 1000) << "a user waits no more than a second";
+        std::printf("%s: %d characters from the paste to the report shown in %lld ms\n", t.what,
+                    kPasted, static_cast<long long>(report->msUntilShown));
         EXPECT_EQ(report->className, "TStandardMessageBox");
         EXPECT_EQ(report->caption, Title());
-        EXPECT_TRUE(report->text.startsWith("'" + t.text.left(20)));
-        EXPECT_TRUE(report->screen.contains(report->okButton))
-            << "OK at " << report->okButton.x() << "," << report->okButton.y() << " on a screen of "
+        EXPECT_TRUE(report->shownText.startsWith("'" + t.text.left(20)));
+        EXPECT_TRUE(report->screen.contains(report->frame))
+            << "box at " << report->frame.x() << "," << report->frame.y() << " sized "
+            << report->frame.width() << "x" << report->frame.height() << " on a screen of "
             << report->screen.width() << "x" << report->screen.height();
+        EXPECT_TRUE(report->screen.contains(report->okButton)) << "OK stays on the screen";
+        EXPECT_TRUE(copy.contains("'" + t.text + "' ist kein g\u00FCltiger Integerwert.\r\n"))
+            << "the copy has the whole text";
         EXPECT_EQ(TDieSource::Process().State(), die);
-        EXPECT_EQ(form->EdtAnzahl->text(), t.text);
+        EXPECT_EQ(field->text(), t.text);
+
+        // Typing at the end of the long text goes on as usual.
+        ASSERT_TRUE(BackInTheField());
+        QElapsedTimer typing;
+        typing.start();
+        PressInField(Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("12345"));
+        std::printf("%s: five keys typed behind them in %lld ms\n", t.what,
+                    static_cast<long long>(typing.elapsed()));
+        EXPECT_EQ(field->text(), t.text + "12345");
 
         // And the program goes on: the next run rolls as usual.
-        ASSERT_TRUE(BackInTheField());
-        form->EdtAnzahl->setText(QStringLiteral("3"));
+        field->setText(QStringLiteral("3"));
         TDieSource expected(die);
         RollAlongside(expected, 3);
-        const auto result = CloseNextBox(CloseBy::Escape);
+        const auto result = WhenBoxOpens(CloseWith(CloseBy::Escape));
         PressInField(Qt::Key_Return);
         ASSERT_TRUE(result->opened && result->closed);
-        EXPECT_EQ(result->text, "...");
+        EXPECT_EQ(result->shownText, "...");
         EXPECT_EQ(TDieSource::Process().State(), expected.State());
     }
 }

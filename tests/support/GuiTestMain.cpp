@@ -1,9 +1,11 @@
 // The window tests share one application object, as the program does; each test program
 // links this main.
 
-#include "platform/TApplication.h"
-#include "ui/MessageBoxes.h"
+#include "MessageBoxes.h"
+#include "TApplication.h"
 
+#include <QByteArray>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -14,7 +16,7 @@ int main(int argc, char** argv)
     // Listing the tests needs no window system.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    TApplication application(argc, argv);
+    TApplication application;
     Application->OnException = ReportError;
     return RUN_ALL_TESTS();
 }

@@ -2,15 +2,16 @@
 // accessibility interface reports, the same tree that AT-SPI hands on to the reader.
 
 #include "BoxWatcher.h"
+#include "InformationText.h"
 #include "MainWindowFixture.h"
-#include "platform/Cp1252.h"
-#include "platform/TApplication.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEdit.h"
-#include "platform/TGroupBox.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "ui/InformationText.h"
+#include "QtText.h"
+#include "TApplication.h"
+#include "TGroupBox.h"
+#include "TGroupBoxWidget.h"
+#include "TLabel.h"
+#include "TLabelWidget.h"
+#include "TPanel.h"
+#include "TPanelWidget.h"
 
 #include <QAccessible>
 #include <algorithm>
@@ -65,14 +66,14 @@ TEST_F(MainWindow, EveryControlHasAGermanNameAndRoleAndIsReachableFromTheApplica
         QAccessible::Role role;
         QString name;
     } expected[] = {
-        {"window", form.get(), QAccessible::Window, "Knobelwix (V0.9)"},
-        {"heading", form->PnlUeberschrift, QAccessible::StaticText, "Knobelwix (V0.9)"},
-        {"group box", form->GrpBoxWasMacheIch, QAccessible::Grouping, "Was mache ich?"},
-        {"label", form->LblAnzahl, QAccessible::StaticText, "Anzahl:"},
-        {"count field", form->EdtAnzahl, QAccessible::EditableText, "Anzahl:"},
-        {"run button", form->BitBtnLosGehts, QAccessible::Button, "Los geht's!"},
-        {"information button", form->BitBtnInformation, QAccessible::Button, "Information"},
-        {"close button", form->BitBtnSchliessen, QAccessible::Button, "Schlie\u00DFen"},
+        {"window", window, QAccessible::Window, "Knobelwix (V0.9)"},
+        {"heading", &QtWidget(*form->PnlUeberschrift), QAccessible::StaticText, "Knobelwix (V0.9)"},
+        {"group box", &QtWidget(*form->GrpBoxWasMacheIch), QAccessible::Grouping, "Was mache ich?"},
+        {"label", &QtWidget(*form->LblAnzahl), QAccessible::StaticText, "Anzahl:"},
+        {"count field", field, QAccessible::EditableText, "Anzahl:"},
+        {"run button", losGehts, QAccessible::Button, "Los geht's!"},
+        {"information button", information, QAccessible::Button, "Information"},
+        {"close button", schliessen, QAccessible::Button, "Schlie\u00DFen"},
     };
     // A reader starts from the application and walks down to the window and its controls.
     const std::vector<QAccessibleInterface*> reachable = Descendants(Accessible(qApp));
@@ -92,21 +93,21 @@ TEST_F(MainWindow, EveryControlHasAGermanNameAndRoleAndIsReachableFromTheApplica
 
 TEST_F(MainWindow, TheCountFieldIsLabelledByItsLabelAndHoldsTheFocusAtStart)
 {
-    QAccessibleInterface* field = Accessible(form->EdtAnzahl);
+    QAccessibleInterface* read = Accessible(field);
     bool labelled = false;
-    for (const auto& [other, relation] : field->relations(QAccessible::Label))
-        labelled = labelled || other->object() == form->LblAnzahl;
+    for (const auto& [other, relation] : read->relations(QAccessible::Label))
+        labelled = labelled || other->object() == &QtWidget(*form->LblAnzahl);
     EXPECT_TRUE(labelled) << "the reader announces the field with its label";
 
-    ASSERT_TRUE(FocusIsIn(form->EdtAnzahl));
-    QAccessibleInterface* focused = Accessible(form.get())->focusChild();
+    ASSERT_TRUE(FocusIsIn(field));
+    QAccessibleInterface* focused = Accessible(window)->focusChild();
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->object(), form->EdtAnzahl);
-    EXPECT_TRUE(field->state().focused);
+    EXPECT_EQ(focused->object(), field);
+    EXPECT_TRUE(read->state().focused);
 
     // The typed count is what the reader reads back from the field.
-    QTest::keyClicks(form->EdtAnzahl, "42");
-    EXPECT_EQ(field->text(QAccessible::Value), "42");
+    QTest::keyClicks(field, "42");
+    EXPECT_EQ(read->text(QAccessible::Value), "42");
 }
 
 namespace {
@@ -159,26 +160,25 @@ TEST_F(MainWindow, EveryBoxIsADialogOrAlertNamedByItsCaptionWithItsTextAndANamed
     const struct {
         const char* what;
         const char* typed;
-        TBitBtn* TForm1::*opener;
+        TBitBtnWidget* opener;
         QString caption;
         QString text;
         QStringList icons; // the icon's name, if the box has one
     } boxes[] = {
-        {"result box", "5", &TForm1::BitBtnLosGehts, title, "...", {}},
-        {"error report", "12x", &TForm1::BitBtnLosGehts, title, badCount, {"Fehler"}},
-        {"information box", "", &TForm1::BitBtnInformation, "Informationen", info, {"Information"}},
+        {"result box", "5", losGehts, title, "...", {}},
+        {"error report", "12x", losGehts, title, badCount, {"Fehler"}},
+        {"information box", "", information, "Informationen", info, {"Information"}},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.what);
-        form->EdtAnzahl->setText(QString::fromLatin1(b.typed));
-        SeenBox seen;
+        field->setText(QString::fromLatin1(b.typed));
         ReadBox read;
-        WhenBoxOpens(seen, [&read](QDialog* box) {
+        const auto seen = WhenBoxOpens([&read](QDialog* box) {
             read = ReadAccessibly(box);
             PressInBox(box, Qt::Key_Escape);
         });
-        (form.get()->*b.opener)->click();
-        ASSERT_TRUE(seen.opened);
+        b.opener->click();
+        ASSERT_TRUE(seen->opened);
 
         EXPECT_TRUE(read.role == QAccessible::Dialog || read.role == QAccessible::AlertMessage)
             << RoleName(read.role);

@@ -2,26 +2,22 @@
 
 #include "BoxWatcher.h"
 #include "MainWindowFixture.h"
-#include "experiment/TDieSource.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEdit.h"
+#include "TDieSource.h"
 
 TEST_F(MainWindow, StartsWithTheEmptyFieldFocused)
 {
-    EXPECT_EQ(Focused(), form->EdtAnzahl);
-    EXPECT_TRUE(form->EdtAnzahl->text().isEmpty());
+    EXPECT_EQ(Focused(), field);
+    EXPECT_TRUE(field->text().isEmpty());
 }
 
 TEST_F(MainWindow, TabAndShiftTabCycleThroughTheFieldAndTheThreeButtons)
 {
-    const QWidget* forward[] = {form->BitBtnLosGehts, form->BitBtnInformation,
-                                form->BitBtnSchliessen, form->EdtAnzahl};
+    const QWidget* forward[] = {losGehts, information, schliessen, field};
     for (const QWidget* expected : forward) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(Focused(), expected);
     }
-    const QWidget* backward[] = {form->BitBtnSchliessen, form->BitBtnInformation,
-                                 form->BitBtnLosGehts, form->EdtAnzahl};
+    const QWidget* backward[] = {schliessen, information, losGehts, field};
     for (const QWidget* expected : backward) {
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(Focused(), expected);
@@ -32,35 +28,33 @@ TEST_F(MainWindow, TheDefaultFrameMarksTheButtonThatEnterWouldPress)
 {
     const auto framed = [&] {
         QStringList names;
-        for (TBitBtn* button : form->findChildren<TBitBtn*>())
+        for (TBitBtnWidget* button : window->findChildren<TBitBtnWidget*>())
             if (button->isDefault())
                 names << button->objectName();
         return names;
     };
     EXPECT_EQ(framed(), QStringList{"BitBtnLosGehts"}) << "from the field";
-    form->BitBtnInformation->setFocus(Qt::TabFocusReason);
+    information->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(framed(), QStringList{"BitBtnInformation"});
-    form->EdtAnzahl->setFocus(Qt::TabFocusReason);
+    field->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(framed(), QStringList{"BitBtnLosGehts"});
 }
 
 TEST_F(MainWindow, EnterInTheFieldRunsAndEnterOnAButtonPressesThatButton)
 {
-    SeenBox run;
-    QTest::keyClicks(form->EdtAnzahl, "5");
+    QTest::keyClicks(field, "5");
     const std::uint32_t before = TDieSource::Process().State();
-    WhenBoxOpens(run);
+    const auto run = WhenBoxOpens();
     Press(Qt::Key_Return);
-    EXPECT_EQ(run.shownText, "...");
+    EXPECT_EQ(run->shownText, "...");
     TDieSource expected(before);
     expected.Advance(5);
     EXPECT_EQ(TDieSource::Process().State(), expected.State()) << "five rolls";
 
-    SeenBox information;
-    form->BitBtnInformation->setFocus(Qt::TabFocusReason);
-    WhenBoxOpens(information);
+    information->setFocus(Qt::TabFocusReason);
+    const auto box = WhenBoxOpens();
     Press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(information.caption, "Informationen") << "the focused button, not the default one";
+    EXPECT_EQ(box->caption, "Informationen") << "the focused button, not the default one";
     EXPECT_EQ(TDieSource::Process().State(), expected.State()) << "no run";
 }
 
@@ -69,68 +63,66 @@ TEST_F(MainWindow, EnterWithAModifierAndEscapeDoNothing)
     const std::uint32_t before = TDieSource::Process().State();
     for (const auto modifiers : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
         Press(Qt::Key_Return, modifiers);
-        form->BitBtnLosGehts->setFocus(Qt::TabFocusReason);
+        losGehts->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Return, modifiers);
-        form->EdtAnzahl->setFocus(Qt::TabFocusReason);
+        field->setFocus(Qt::TabFocusReason);
     }
     Press(Qt::Key_Escape);
     QTest::qWait(20);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(TDieSource::Process().State(), before);
 }
 
 TEST_F(MainWindow, AltAndTheAccessLetterPressEachButtonFromAnywhere)
 {
-    SeenBox run, information;
-    form->EdtAnzahl->setText("1");
-    WhenBoxOpens(run);
+    field->setText("1");
+    const auto run = WhenBoxOpens();
     Press(Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(run.opened);
-    EXPECT_TRUE(FocusIsIn(form->EdtAnzahl)) << "an access key leaves the focus where it is";
+    EXPECT_TRUE(run->opened);
+    EXPECT_TRUE(FocusIsIn(field)) << "an access key leaves the focus where it is";
 
-    WhenBoxOpens(information);
+    const auto box = WhenBoxOpens();
     Press(Qt::Key_I, Qt::AltModifier);
-    EXPECT_EQ(information.caption, "Informationen");
+    EXPECT_EQ(box->caption, "Informationen");
 
     Press(Qt::Key_S, Qt::AltModifier);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindow, TheBareLetterPressesAButtonOnlyWhileAButtonHasFocus)
 {
     Press(Qt::Key_S);
-    EXPECT_EQ(form->EdtAnzahl->text(), "s") << "in the field letters are typed";
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(field->text(), "s") << "in the field letters are typed";
+    EXPECT_TRUE(window->isVisible());
 
-    SeenBox information;
-    form->BitBtnLosGehts->setFocus(Qt::TabFocusReason);
-    WhenBoxOpens(information);
+    losGehts->setFocus(Qt::TabFocusReason);
+    const auto box = WhenBoxOpens();
     Press(Qt::Key_I);
-    EXPECT_EQ(information.caption, "Informationen");
+    EXPECT_EQ(box->caption, "Informationen");
 
     Press(Qt::Key_S, Qt::ShiftModifier);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindow, TheFieldSelectsItsTextWhenTheKeyboardFocusesIt)
 {
-    form->EdtAnzahl->setText("123");
-    form->BitBtnLosGehts->setFocus(Qt::TabFocusReason);
+    field->setText("123");
+    losGehts->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(form->EdtAnzahl->selectedText(), "123");
+    EXPECT_EQ(field->selectedText(), "123");
 
-    form->BitBtnLosGehts->setFocus(Qt::TabFocusReason);
-    form->EdtAnzahl->deselect();
-    QTest::mouseClick(form->EdtAnzahl, Qt::LeftButton, {}, QPoint(3, 5));
-    EXPECT_EQ(Focused(), form->EdtAnzahl);
-    EXPECT_TRUE(form->EdtAnzahl->selectedText().isEmpty()) << "a click places the cursor";
+    losGehts->setFocus(Qt::TabFocusReason);
+    field->deselect();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, 5));
+    EXPECT_EQ(Focused(), field);
+    EXPECT_TRUE(field->selectedText().isEmpty()) << "a click places the cursor";
 }
 
 TEST_F(MainWindow, SchliessenClosesTheWindowWithoutAQuestion)
 {
-    form->EdtAnzahl->setText("12");
-    form->BitBtnSchliessen->click();
+    field->setText("12");
+    schliessen->click();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }

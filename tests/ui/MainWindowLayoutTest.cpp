@@ -1,24 +1,29 @@
 // The main window as its stored layout builds it: controls, fonts, frame, place and scaling.
 
+#include "ApplicationTitle.h"
+#include "FormScaling.h"
+#include "Images.h"
 #include "MainWindowFixture.h"
-#include "platform/ApplicationTitle.h"
-#include "platform/Cp1252.h"
-#include "platform/MulDiv.h"
-#include "platform/TApplication.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEdit.h"
-#include "platform/TGroupBox.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
+#include "MulDiv.h"
+#include "QtText.h"
+#include "TApplication.h"
+#include "TGroupBox.h"
+#include "TGroupBoxWidget.h"
+#include "TLabel.h"
+#include "TLabelWidget.h"
+#include "TPanel.h"
+#include "TPanelWidget.h"
 
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QScreen>
 
 namespace {
 
 struct ControlRow {
     const char* name;
-    const char* className;
+    TControlClass controlClass;
+    const char* className; // of its widget
     const char* parent;
     QRect bounds;
     const char* caption;
@@ -28,13 +33,62 @@ struct ControlRow {
 
 // Sizes of labels follow their text, so their row gives only the corner.
 const ControlRow kControls[] = {
-    {"PnlUeberschrift", "TPanel", "Form1", {8, 8, 249, 49}, "Knobelwix (V0.9)", 24, true},
-    {"BitBtnSchliessen", "TBitBtn", "Form1", {112, 194, 95, 28}, "&Schlie\u00DFen", 11, false},
-    {"GrpBoxWasMacheIch", "TGroupBox", "Form1", {8, 82, 249, 84}, "Was mache ich?", 11, true},
-    {"LblAnzahl", "TLabel", "GrpBoxWasMacheIch", {15, 41, 0, 0}, "Anzahl:", 15, false},
-    {"EdtAnzahl", "TEdit", "GrpBoxWasMacheIch", {65, 39, 49, 21}, "", 11, false},
-    {"BitBtnLosGehts", "TBitBtn", "GrpBoxWasMacheIch", {138, 36, 95, 28}, "&Los geht's!", 11, true},
-    {"BitBtnInformation", "TBitBtn", "Form1", {8, 194, 95, 28}, "&Information", 11, false},
+    {"PnlUeberschrift",
+     TControlClass::Panel,
+     "TPanelWidget",
+     "Form1",
+     {8, 8, 249, 49},
+     "Knobelwix (V0.9)",
+     24,
+     true},
+    {"BitBtnSchliessen",
+     TControlClass::BitBtn,
+     "TBitBtnWidget",
+     "Form1",
+     {112, 194, 95, 28},
+     "&Schlie\u00DFen",
+     11,
+     false},
+    {"GrpBoxWasMacheIch",
+     TControlClass::GroupBox,
+     "TGroupBoxWidget",
+     "Form1",
+     {8, 82, 249, 84},
+     "Was mache ich?",
+     11,
+     true},
+    {"LblAnzahl",
+     TControlClass::Label,
+     "TLabelWidget",
+     "GrpBoxWasMacheIch",
+     {15, 41, 0, 0},
+     "Anzahl:",
+     15,
+     false},
+    {"EdtAnzahl",
+     TControlClass::Edit,
+     "TEditWidget",
+     "GrpBoxWasMacheIch",
+     {65, 39, 49, 21},
+     "",
+     11,
+     false},
+    {"BitBtnLosGehts",
+     TControlClass::BitBtn,
+     "TBitBtnWidget",
+     "GrpBoxWasMacheIch",
+     {138, 36, 95, 28},
+     "&Los geht's!",
+     11,
+     true},
+    {"BitBtnInformation",
+     TControlClass::BitBtn,
+     "TBitBtnWidget",
+     "Form1",
+     {8, 194, 95, 28},
+     "&Information",
+     11,
+     false},
 };
 
 QString CaptionOf(const QWidget* control)
@@ -52,13 +106,18 @@ QString CaptionOf(const QWidget* control)
 
 TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Knobelwix (V0.9)"));
-    EXPECT_EQ(form->size(), QSize(266, 231));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Knobelwix (V0.9)"));
+    EXPECT_EQ(window->size(), QSize(266, 231));
+    EXPECT_EQ(form->Controls().size(), std::size(kControls));
 
     for (const ControlRow& row : kControls) {
         SCOPED_TRACE(row.name);
-        auto* control = form->findChild<QWidget*>(row.name);
+        const TControl* made = form->FindControl(row.name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->ControlClass(), row.controlClass);
+        auto* control = window->findChild<QWidget*>(row.name);
         ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control, &QtWidget(*made));
         EXPECT_STREQ(control->metaObject()->className(), row.className);
         EXPECT_EQ(control->parentWidget()->objectName(), row.parent);
         EXPECT_EQ(control->pos(), row.bounds.topLeft());
@@ -73,56 +132,100 @@ TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem)
 
 TEST_F(MainWindow, FieldsAreBoundToTheControlsOfTheirName)
 {
-    EXPECT_EQ(form->LblAnzahl->objectName(), "LblAnzahl");
-    EXPECT_EQ(form->EdtAnzahl->objectName(), "EdtAnzahl");
-    EXPECT_EQ(form->PnlUeberschrift->objectName(), "PnlUeberschrift");
-    EXPECT_EQ(form->BitBtnLosGehts->objectName(), "BitBtnLosGehts");
-    EXPECT_EQ(form->BitBtnSchliessen->objectName(), "BitBtnSchliessen");
-    EXPECT_EQ(form->GrpBoxWasMacheIch->objectName(), "GrpBoxWasMacheIch");
-    EXPECT_EQ(form->BitBtnInformation->objectName(), "BitBtnInformation");
-    EXPECT_EQ(form->LblAnzahl->buddy(), form->EdtAnzahl);
+    EXPECT_EQ(QtWidget(*form->LblAnzahl).objectName(), "LblAnzahl");
+    EXPECT_EQ(QtWidget(*form->EdtAnzahl).objectName(), "EdtAnzahl");
+    EXPECT_EQ(QtWidget(*form->PnlUeberschrift).objectName(), "PnlUeberschrift");
+    EXPECT_EQ(QtWidget(*form->BitBtnLosGehts).objectName(), "BitBtnLosGehts");
+    EXPECT_EQ(QtWidget(*form->BitBtnSchliessen).objectName(), "BitBtnSchliessen");
+    EXPECT_EQ(QtWidget(*form->GrpBoxWasMacheIch).objectName(), "GrpBoxWasMacheIch");
+    EXPECT_EQ(QtWidget(*form->BitBtnInformation).objectName(), "BitBtnInformation");
+    EXPECT_EQ(QtWidget(*form->LblAnzahl).buddy(), field);
 }
 
 TEST_F(MainWindow, FontsMapToInstalledFacesWithTheStoredTextHeight)
 {
-    EXPECT_EQ(QFontInfo(form->font()).family(), "DejaVu Sans Condensed");
-    EXPECT_EQ(QFontMetrics(form->font()).height(), 13) << "the layout needs no scaling at 96 dpi";
-    EXPECT_EQ(QFontInfo(form->PnlUeberschrift->font()).family(), "Liberation Sans");
-    const QWidget* heading = form->PnlUeberschrift;
+    EXPECT_EQ(QFontInfo(window->font()).family(), "DejaVu Sans Condensed");
+    EXPECT_EQ(QFontMetrics(window->font()).height(), 13) << "the layout needs no scaling at 96 dpi";
+    EXPECT_EQ(QApplication::font(), window->font()) << "the window font is the application's";
+    const QWidget* heading = &QtWidget(*form->PnlUeberschrift);
+    EXPECT_EQ(QFontInfo(heading->font()).family(), "Liberation Sans");
     EXPECT_EQ(heading->palette().color(heading->foregroundRole()), QColor(0, 0, 128))
         << "the heading is drawn in navy";
 
     // The label takes the size of its text and stays clear of the edit.
-    const QFontMetrics label(form->LblAnzahl->font());
-    EXPECT_EQ(form->LblAnzahl->size(),
+    const QLabel& count = QtWidget(*form->LblAnzahl);
+    const QFontMetrics label(count.font());
+    EXPECT_EQ(count.size(),
               QSize(label.horizontalAdvance(QStringLiteral("Anzahl:")), label.height()));
-    EXPECT_LE(form->LblAnzahl->geometry().right(), form->EdtAnzahl->geometry().left());
+    EXPECT_LE(count.geometry().right(), field->geometry().left());
+}
+
+TEST(MainWindowDensity, TheLabelKeepsItsDistanceFromTheFieldAndOnlyItsFaceIsNarrowed)
+{
+    // The stored layout leaves 7 pixels between the label's 43 and the field; the substitute
+    // face must leave at least 5 at either density.
+    for (const int dpi : {96, 120}) {
+        SCOPED_TRACE(dpi);
+        TForm1 form;
+        ScaleToScreen(form, dpi);
+        const QWidget& label = QtWidget(*form.LblAnzahl);
+        const int gap = QtWidget(*form.EdtAnzahl).x() - (label.x() + label.width());
+        EXPECT_GE(gap, 5) << "label width " << label.width();
+        EXPECT_LT(label.font().stretch(), 100);
+        for (const QWidget* other : std::initializer_list<const QWidget*>{
+                 &QtWidget(form), &QtWidget(*form.GrpBoxWasMacheIch), &QtWidget(*form.EdtAnzahl),
+                 &QtWidget(*form.BitBtnLosGehts), &QtWidget(*form.PnlUeberschrift)}) {
+            SCOPED_TRACE(other->objectName().toStdString());
+            EXPECT_EQ(other->font().stretch(), QFont::AnyStretch) << "other fonts keep their width";
+        }
+    }
+}
+
+TEST_F(MainWindow, TheGroupBoxCaptionInterruptsTheTopLineOfAFrameThatFillsTheBox)
+{
+    TGroupBoxWidget* box = &QtWidget(*form->GrpBoxWasMacheIch);
+    const QRect frame = box->FrameRect();
+    const QRect caption = box->CaptionRect();
+    EXPECT_EQ(frame.left(), 0);
+    EXPECT_EQ(frame.right(), box->width() - 1);
+    EXPECT_EQ(frame.bottom(), box->height() - 1);
+    EXPECT_GT(frame.top(), caption.top()) << "the line runs through the caption";
+    EXPECT_LT(frame.top(), caption.bottom());
+    EXPECT_LT(caption.left(), box->width() / 8) << "near the left";
+
+    // Drawn: the top line is there left and right of the caption, and not behind it.
+    const QImage image = box->grab().toImage();
+    const QColor background = image.pixelColor(box->width() / 2, box->height() / 2);
+    EXPECT_NE(image.pixelColor(2, frame.top()), background);
+    EXPECT_NE(image.pixelColor(box->width() - 4, frame.top()), background);
+    EXPECT_EQ(image.pixelColor(caption.left() - 1, frame.top()), background);
+    EXPECT_EQ(image.pixelColor(caption.right() + 1, frame.top()), background);
 }
 
 TEST_F(MainWindow, IsAFixedSizeWindowCentredOnTheScreen)
 {
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(form->palette().color(form->backgroundRole()),
-              form->palette().color(QPalette::Button));
+    EXPECT_EQ(window->palette().color(window->backgroundRole()),
+              window->palette().color(QPalette::Button));
 
-    const QRect screen = form->screen()->geometry();
-    const QRect frame = form->frameGeometry();
+    const QRect screen = window->screen()->geometry();
+    const QRect frame = window->frameGeometry();
     EXPECT_EQ(frame.left(), (screen.width() - frame.width()) / 2);
     EXPECT_EQ(frame.top(), (screen.height() - frame.height()) / 2);
 }
 
 TEST_F(MainWindow, GlyphsShowTheButtonKinds)
 {
-    EXPECT_EQ(form->BitBtnLosGehts->kind(), TBitBtn::bkOK);
-    EXPECT_EQ(form->BitBtnInformation->kind(), TBitBtn::bkHelp);
-    EXPECT_EQ(form->BitBtnSchliessen->kind(), TBitBtn::bkClose);
-    for (TBitBtn* button :
-         {form->BitBtnLosGehts, form->BitBtnInformation, form->BitBtnSchliessen}) {
+    EXPECT_EQ(form->BitBtnLosGehts->Kind(), TBitBtnKind::bkOK);
+    EXPECT_EQ(form->BitBtnInformation->Kind(), TBitBtnKind::bkHelp);
+    EXPECT_EQ(form->BitBtnSchliessen->Kind(), TBitBtnKind::bkClose);
+    for (TBitBtnWidget* button : {losGehts, information, schliessen}) {
         SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->Kind(), static_cast<TBitBtn*>(ControlOf(button))->Kind());
         EXPECT_EQ(button->iconSize(), QSize(18, 18));
         EXPECT_FALSE(button->icon().pixmap(18, 18, QIcon::Normal).isNull());
         const QImage normal = button->icon().pixmap(18, 18, QIcon::Normal).toImage();
@@ -134,14 +237,16 @@ TEST_F(MainWindow, GlyphsShowTheButtonKinds)
 
 TEST_F(MainWindow, AtTwiceTheDensityTheImagesAreTheirDoubleSizedTwins)
 {
+    if (!HighDensityScreen())
+        GTEST_SKIP() << "runs on a screen of twice the density (QT_SCALE_FACTOR=2)";
     const struct {
         QIcon icon;
         QSize size;
         const char* twin;
     } images[] = {
-        {form->BitBtnLosGehts->icon(), {18, 18}, ":/glyphs/BBOK@2x.png"},
-        {form->BitBtnInformation->icon(), {18, 18}, ":/glyphs/BBHELP@2x.png"},
-        {form->BitBtnSchliessen->icon(), {18, 18}, ":/glyphs/BBCLOSE@2x.png"},
+        {losGehts->icon(), {18, 18}, ":/glyphs/BBOK@2x.png"},
+        {information->icon(), {18, 18}, ":/glyphs/BBHELP@2x.png"},
+        {schliessen->icon(), {18, 18}, ":/glyphs/BBCLOSE@2x.png"},
         {QApplication::windowIcon(), {32, 32}, ":/icons/MAINICON@2x.png"},
     };
     for (const auto& image : images) {
@@ -155,11 +260,22 @@ TEST_F(MainWindow, AtTwiceTheDensityTheImagesAreTheirDoubleSizedTwins)
     }
 }
 
+TEST_F(MainWindow, AtOrdinaryDensityNoDoubleSizedImageIsDecoded)
+{
+    if (HighDensityScreen())
+        GTEST_SKIP() << "runs on a screen of ordinary density";
+    for (const QIcon& icon : {losGehts->icon(), information->icon(), schliessen->icon()})
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(18, 18)});
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
 TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)
 {
-    TForm1 reference;
-    TForm1 scaled;
-    scaled.ScaleToScreen(120);
+    TForm1 referenceForm;
+    TForm1 scaledForm;
+    const QWidget& reference = QtWidget(referenceForm);
+    QWidget& scaled = QtWidget(scaledForm);
+    ScaleToScreen(scaledForm, 120);
 
     // 11 pixels at 120 dpi are 14, whose text height of 16 scales the layout by 16 / 13.
     EXPECT_EQ(scaled.font().pixelSize(), 14);
@@ -177,21 +293,21 @@ TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)
         auto* twin = scaled.findChild<QWidget*>(control->objectName());
         ASSERT_NE(twin, nullptr);
         EXPECT_EQ(twin->pos(), QPoint(grown(control->x()), grown(control->y())));
-        if (!qobject_cast<TLabel*>(control)) {
+        if (!qobject_cast<TLabelWidget*>(control)) {
             EXPECT_EQ(twin->size(), QSize(grown(control->width()), grown(control->height())));
         }
         EXPECT_EQ(twin->font().pixelSize(), grown(control->font().pixelSize()));
     }
 
     // Showing it later scales no second time.
-    scaled.show();
+    scaledForm.Show();
     EXPECT_EQ(scaled.size(), QSize(grown(266), grown(231)));
 }
 
 TEST(ApplicationObject, TakesItsTitleFromTheExecutableAndNamesTheDesktopEntry)
 {
     EXPECT_EQ(Application->Title(),
-              TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath())));
+              TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath()), '/'));
     EXPECT_EQ(Application->Title(), "knobelwix_ui_tests");
     // The window class and the Wayland application id, which a taskbar matches with the entry.
     EXPECT_EQ(QCoreApplication::applicationName(), "Knobelwix");

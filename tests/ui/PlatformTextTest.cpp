@@ -1,45 +1,17 @@
-// Pure text rules of the platform layer and the boxes: the title, the code page, the report's full
-// stop, the box copy and the fitting of long texts.
+// Text rules that need Qt: the crossing between Windows-1252 and Qt's strings, the fitting of
+// long texts into a box, and the report's full stop as the program's boxes show it. The rules
+// without a toolkit are tested in tests/platform.
 
+#include "BoxText.h"
+#include "MessageBoxes.h"
 #include "QtPrinting.h"
-#include "platform/ApplicationTitle.h"
-#include "platform/BoxText.h"
-#include "platform/Cp1252.h"
-#include "ui/MessageBoxes.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
-TEST(ApplicationTitle, KeepsTheNameBeforeTheFirstFullStopWithAllButTheFirstLetterLowered)
-{
-    const struct {
-        const char* path;
-        const char* title;
-    } cases[] = {
-        {"/usr/bin/Knobelwix", "Knobelwix"},
-        {"/opt/DEMO.EXE", "Demo"},
-        {"/opt/demo.exe", "demo"},
-        {"/opt/DICE.GAME.EXE", "Dice"},
-        {"/opt/KNOBELWIX", "Knobelwix"},
-        {"/some.dir/NAME", "Name"},
-        {"NOSLASH.X", "Noslash"},
-        {"/opt/.hidden", ""},
-        {"/opt/", ""},
-        // Windows-1252 capitals: accented letters, Š Œ Ž Ÿ; the multiplication sign stays.
-        {"/opt/\xC4\xD6\xDC\xC0\xDE", "\xC4\xF6\xFC\xE0\xFE"},
-        {"/opt/A\x8A\x8C\x8E\x9F", "A\x9A\x9C\x9E\xFF"},
-        {"/opt/A\xD7"
-         "B",
-         "A\xD7"
-         "b"},
-        {"/opt/A\xDF", "A\xDF"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TitleFromExecutablePath(c.path), c.title) << c.path;
-}
-
-TEST(Cp1252, EveryByteSurvivesTheRoundTripThroughUnicode)
+TEST(QtText, EveryByteSurvivesTheRoundTripThroughUnicode)
 {
     std::string all;
     for (int byte = 0; byte < 256; ++byte)
@@ -48,7 +20,7 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTripThroughUnicode)
     EXPECT_EQ(FromCp1252("\x80\x9F\xFC"), QStringLiteral("\u20AC\u0178\u00FC"));
 }
 
-TEST(Cp1252, CharactersItCannotHoldBecomeQuestionMarks)
+TEST(QtText, CharactersItCannotHoldBecomeQuestionMarks)
 {
     EXPECT_EQ(ToCp1252(QStringLiteral("a\u2192b")), "a?b");
     EXPECT_EQ(ToCp1252(QStringLiteral("1\U0001F3B2"
@@ -73,18 +45,6 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersAboveIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorReportText(c.message), c.shown) << c.message;
-}
-
-TEST(BoxCopy, HasTheSevenLinesOfTheBoxEachEndingInCrLf)
-{
-    const QString rule(27, QLatin1Char('-'));
-    EXPECT_EQ(
-        BoxCopyText(QStringLiteral("Knobelwix"), QStringLiteral("..."), {QStringLiteral("OK")}),
-        rule + "\r\nKnobelwix\r\n" + rule + "\r\n...\r\n" + rule + "\r\nOK   \r\n" + rule + "\r\n");
-    // The text goes in as it is; ampersands leave the button labels.
-    EXPECT_EQ(BoxCopyText("C", "a\rb", {"&Ja", "&Nein"}),
-              rule + "\r\nC\r\n" + rule + "\r\na\rb\r\n" + rule + "\r\nJa   Nein   \r\n" + rule +
-                  "\r\n");
 }
 
 TEST(BoxText, BreaksLinesAtCarriageReturnsAndKeepsEmptyOnes)

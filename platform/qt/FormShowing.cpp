@@ -1,0 +1,61 @@
+#include "FormShowing.h"
+
+#include "BoxRules.h"
+#include "FormScaling.h"
+#include "Natives.h"
+#include "QtText.h"
+#include "TApplication.h"
+#include "TForm.h"
+#include "TabOrder.h"
+#include "WindowSettings.h"
+#include "X11Window.h"
+
+#include <QScreen>
+
+namespace {
+
+// The frame around the window as far as it is known: Qt's own once the window manager has framed
+// the window, before that the window manager's answer where it gives one.
+QMargins FrameMargins(QWidget& window)
+{
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (!known.isNull())
+        return known;
+    const std::optional<QMargins> extents = FrameExtentsBeforeMapping(window);
+    if (!extents)
+        return known;
+    const qreal ratio = window.devicePixelRatioF();
+    return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
+                    qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
+}
+
+} // namespace
+
+void PrepareFirstShow(TForm& form)
+{
+    TFormWidget& window = QtWidget(form);
+    ScaleToScreen(form, qRound(window.screen()->logicalDotsPerInch()));
+    OfferMaximiseOnly(window, form.Layout());
+    // A window list shows the main window under the application's title.
+    if (Application && Application->MainForm() == &form)
+        SetIconName(window, FromCp1252(Application->Title()));
+    if (form.Layout().position == TPosition::poScreenCenter)
+        CentreOnItsScreen(window);
+    if (!window.focusWidget())
+        FocusFirstTabStop(form);
+}
+
+void CentreOnItsScreen(QWidget& window)
+{
+    const QRect screen = window.screen()->geometry();
+    const QMargins frame = FrameMargins(window);
+    const QSize whole = window.size().grownBy(frame);
+    const TPoint corner =
+        CentredPosition({screen.left(), screen.top(), screen.width(), screen.height()},
+                        {whole.width(), whole.height()});
+    window.setGeometry(
+        QRect(QPoint(corner.x + frame.left(), corner.y + frame.top()), window.size()));
+}

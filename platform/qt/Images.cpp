@@ -1,0 +1,41 @@
+#include "Images.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+const QString kIconPath = QStringLiteral(":/icons/MAINICON");
+
+// The image at base + ".png", and its twin at base + "@2x.png" on a high-density screen.
+void AddImage(QIcon& icon, const QString& base, QSize size, QIcon::Mode mode)
+{
+    icon.addFile(base + QStringLiteral(".png"), size, mode);
+    if (HighDensityScreen())
+        icon.addFile(base + QStringLiteral("@2x.png"), size * 2, mode);
+}
+
+} // namespace
+
+bool HighDensityScreen()
+{
+    return qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+}
+
+QIcon GlyphIcon(const char* name)
+{
+    QIcon icon;
+    const QString base = QStringLiteral(":/glyphs/") + QString::fromLatin1(name);
+    AddImage(icon, base, kGlyphSize, QIcon::Normal);
+    AddImage(icon, base + QStringLiteral("-disabled"), kGlyphSize, QIcon::Disabled);
+    return icon;
+}
+
+QIcon ApplicationIcon()
+{
+    if (!QFile::exists(kIconPath + QStringLiteral(".png")))
+        return {};
+    QIcon icon;
+    AddImage(icon, kIconPath, kIconSize, QIcon::Normal);
+    return icon;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "FormShowing.h"
+#include "TFocusKeeper.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Whether the key is Ctrl+C with no other modifier, the copy key of every box.
+bool IsBoxCopyKey(const QKeyEvent& event);
+
+// Qt puts the application's name where a window's caption is empty; a box whose caption is
+// empty shows an empty caption. Called when the box is about to be shown.
+void KeepCaptionEmpty(QWidget& box);
+
+// Beeps and puts the box's plain-text copy (BoxRules.h) on the clipboard, a NUL shown as in the
+// box (ShowableText).
+void CopyBoxToClipboard(const std::string& caption, const std::string& text,
+                        const std::vector<std::string>& buttons);
+
+// What the message form and the standard box share: each showing is a new box, modal to the
+// application, centred on its screen once it knows its size, and the active window and its
+// focused control get the focus back when it closes; Ctrl+C with no other modifier beeps and
+// puts the box's plain-text copy on the clipboard. Caption and text are Windows-1252.
+template <class Dialog> class TModalBox : public Dialog {
+public:
+    // Shows a new box of that class over the active window and returns when it is closed.
+    template <class Box, class... Arguments> static void Execute(Arguments&&... arguments)
+    {
+        const TFocusKeeper focus;
+        Box box(std::forward<Arguments>(arguments)..., focus.Window());
+        box.exec();
+    }
+
+protected:
+    template <class... Arguments>
+    TModalBox(std::string caption, std::string text, Arguments&&... arguments)
+        : Dialog(std::forward<Arguments>(arguments)...), m_caption(std::move(caption)),
+          m_text(std::move(text))
+    {
+        this->setWindowModality(Qt::ApplicationModal);
+    }
+
+    const std::string& Caption() const { return m_caption; }
+    const std::string& Text() const { return m_text; }
+
+    // The labels of the box's buttons, as they are shown.
+    virtual std::vector<std::string> ButtonLabels() const = 0;
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsBoxCopyKey(*event)) {
+            CopyBoxToClipboard(m_caption, m_text, ButtonLabels());
+            return;
+        }
+        Dialog::keyPressEvent(event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        // Qt places a dialog over its parent window; a box stands in the middle of the screen.
+        KeepCaptionEmpty(*this);
+        Dialog::showEvent(event);
+        CentreOnItsScreen(*this);
+    }
+
+private:
+    std::string m_caption;
+    std::string m_text;
+};

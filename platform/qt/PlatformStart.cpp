@@ -1,0 +1,147 @@
+#include "PlatformStart.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char* const kFallbackName = "Knobelwix";
+#ifndef _WIN32
+const char* const kBusAddress = "DBUS_SESSION_BUS_ADDRESS";
+const char* const kRuntimeDir = "XDG_RUNTIME_DIR";
+const char* const kTemporaryDir = "TMPDIR";
+// An address that libdbus refuses at once: it neither finds nor launches a bus.
+const char* const kNoBus = "disabled:";
+// A folder in which nobody, not even root, can make a folder. Qt looks into the runtime folder
+// once while it starts (for a sandbox's marker file); without one it would make
+// <temporary folder>/runtime-<user>. With this as the temporary folder it cannot, warns, and
+// the warnings, which name the folder, are held back and dropped. The process's own number
+// stands in the path because Qt resolves the link /proc/self.
+QByteArray TemporaryStandIn()
+{
+    static const QByteArray path = "/proc/" + QByteArray::number(getpid()) + "/fd";
+    return path;
+}
+
+// libdbus finds the session bus in DBUS_SESSION_BUS_ADDRESS or as the socket "bus" in the
+// runtime folder; anything else makes it launch one.
+bool SessionBusExists()
+{
+    if (!qEnvironmentVariableIsEmpty(kBusAddress))
+        return true;
+    const QByteArray runtime = qgetenv(kRuntimeDir);
+    if (runtime.isEmpty())
+        return false;
+    struct stat status {};
+    return stat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_uid == geteuid();
+}
+
+#endif
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+std::vector<HeldMessage>& Held()
+{
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// While Qt starts its window system, its messages wait: a start that fails says so in German
+// alone, without Qt's English advice before it.
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        const std::string line = NoDisplayMessage() + "\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        // Qt is half started: nothing may run any more, no destructor and no abort.
+        std::_Exit(1);
+    }
+#ifndef _WIN32
+    if (text.contains(QLatin1String(TemporaryStandIn())))
+        return;
+#endif
+    Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
+}
+
+QString Described(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty())
+        return QStringLiteral("%1 nicht gesetzt").arg(QLatin1String(name));
+    return QStringLiteral("%1=%2").arg(QLatin1String(name), QString::fromLocal8Bit(value));
+}
+
+} // namespace
+
+std::string NoDisplayMessage()
+{
+    return QStringLiteral("Knobelwix: Keine Anzeige gefunden (%1, %2).")
+        .arg(Described("DISPLAY"), Described("WAYLAND_DISPLAY"))
+        .toStdString();
+}
+
+TPlatformStart::TPlatformStart(const char* programName)
+    : m_programName(programName && *programName ? programName : kFallbackName)
+{
+    m_argv[0] = m_programName.data();
+#ifndef _WIN32
+    if (!SessionBusExists())
+        qputenv(kBusAddress, kNoBus);
+    if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
+        m_hadTemporaryDir = qEnvironmentVariableIsSet(kTemporaryDir);
+        m_temporaryDir = qgetenv(kTemporaryDir);
+        qputenv(kTemporaryDir, TemporaryStandIn());
+        m_temporaryStandIn = true;
+    }
+#endif
+    g_previousHandler = qInstallMessageHandler(HoldMessage);
+    m_watching = true;
+}
+
+TPlatformStart::~TPlatformStart()
+{
+    Started();
+}
+
+void TPlatformStart::Started()
+{
+#ifndef _WIN32
+    if (m_temporaryStandIn) {
+        if (m_hadTemporaryDir)
+            qputenv(kTemporaryDir, m_temporaryDir);
+        else
+            qunsetenv(kTemporaryDir);
+        m_temporaryStandIn = false;
+    }
+#endif
+    if (!m_watching)
+        return;
+    m_watching = false;
+    qInstallMessageHandler(g_previousHandler);
+    std::vector<HeldMessage> held;
+    held.swap(Held());
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        if (g_previousHandler)
+            g_previousHandler(message.type, context, message.text);
+        else
+            qt_message_output(message.type, context, message.text);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <string>
+
+// Everything the process settles before Qt's application object exists, and holds while Qt starts
+// its window system:
+// - Qt gets the program's name as its only argument, so no command-line option of Qt's own
+//   (-platform, -style, -reverse, -geometry, ...) can change the program;
+// - without a session bus, Qt's libraries are told that there is none, instead of starting a bus
+//   of their own (dbus-launch, a daemon that outlives the program, files under the home folder);
+//   without a runtime folder, Qt cannot make one in the temporary folder while it starts;
+// - when no window system can be reached, the program says so in one German line on standard
+//   error and ends with exit code 1, instead of Qt's abort.
+// Create it before the QApplication, pass Argc() and Argv() to it and call Started() once it is
+// constructed.
+class TPlatformStart {
+public:
+    explicit TPlatformStart(const char* programName);
+    ~TPlatformStart();
+    TPlatformStart(const TPlatformStart&) = delete;
+    TPlatformStart& operator=(const TPlatformStart&) = delete;
+
+    // The argument vector for Qt: the program's name alone. Both live as long as this object.
+    int& Argc() { return m_argc; }
+    char** Argv() { return m_argv; }
+
+    // Qt's window system is up: the messages Qt gave while it started go out now.
+    void Started();
+
+private:
+    std::string m_programName;
+    int m_argc = 1;
+    char* m_argv[2] = {nullptr, nullptr};
+    bool m_temporaryStandIn = false;
+    bool m_hadTemporaryDir = false;
+    QByteArray m_temporaryDir;
+    bool m_watching = false;
+};
+
+// The line the program gives on standard error when no window system can be reached (UTF-8).
+std::string NoDisplayMessage();

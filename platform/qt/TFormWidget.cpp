@@ -1,0 +1,42 @@
+#include "TFormWidget.h"
+
+#include "DefaultFrame.h"
+#include "FormClosing.h"
+#include "FormKeys.h"
+#include "FormShowing.h"
+
+#include <QKeyEvent>
+
+TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
+{
+    m_defaultFrame = FollowFocusWithDefaultFrame(m_form, *this);
+}
+
+TFormWidget::~TFormWidget()
+{
+    // The controls are destroyed after this window has stopped being a TFormWidget, and moving
+    // the focus away from them must no longer reach the form.
+    disconnect(m_defaultFrame);
+}
+
+void TFormWidget::showEvent(QShowEvent* event)
+{
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        PrepareFirstShow(m_form);
+    }
+    QWidget::showEvent(event);
+}
+
+void TFormWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (PressButtonForKey(m_form, *event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void TFormWidget::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    FormClosed(m_form);
+}

@@ -1,6 +1,0 @@
-#include "platform/TGroupBox.h"
-
-TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}

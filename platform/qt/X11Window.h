@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMargins>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// What a client can tell an X11 window manager, or ask it, beyond what Qt passes on. Every
+// function does nothing (or returns nothing) on other window systems, such as Wayland, where
+// the compositor places and names windows itself.
+
+// Whether the application runs on an X11 display.
+bool OnX11();
+
+// The frame that the window manager puts around the window, in device pixels, before the window
+// is mapped: asked for with _NET_REQUEST_FRAME_EXTENTS and read from _NET_FRAME_EXTENTS once the
+// window manager has answered (it is given a moment). Nothing when the window manager does not
+// offer it.
+std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
+
+// Sets the window's icon name (WM_ICON_NAME; Qt sets _NET_WM_ICON_NAME itself from the widget's
+// icon text), which a window list shows for the window, above all while it is minimised.
+void SetIconName(QWidget& window, const QString& name);
+
+// Leaves out the resize handle of the frame: the window manager may still change the window's
+// size (to maximise it), but shows no grips for dragging it.
+void HideResizeHandle(QWidget& window);

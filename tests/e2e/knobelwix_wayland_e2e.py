@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Drives the built Knobelwix natively on a headless Wayland desktop (sway) like a user.
+
+usage: knobelwix_wayland_e2e.py PROGRAM ARTIFACT_DIR
+
+Through Qt's Wayland plugin, with no X display to fall back on: the main window shows with the
+app id Knobelwix (the desktop entry's name), its caption and its 266 x 231 client area; 12 and
+Enter bring the result box titled by the application title, Ctrl+A, abc and Enter the error
+report with its error icon, Alt+I the information box; Alt+S ends the program with code 0.
+
+Where a window shows is the compositor's choice on Wayland (a client cannot place its own
+window), so the centring of the boxes is not checked here. Keys come from wtype's virtual
+keyboard; windows are found in sway's tree by title and process. On failure the screen goes to
+ARTIFACT_DIR/e2e-wayland-failure.png.
+"""
+
+import os
+import subprocess
+import sys
+import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
+
+from driver import error_icon_pixels  # noqa: E402
+from waylandsession import SessionError, WaylandSession, missing_tools  # noqa: E402
+
+APP_ID = "Knobelwix"
+MAIN_WINDOW = "Knobelwix (V0.9)"
+CLIENT_AREA = (266, 231)
+BOX = "Knobelwix"
+INFORMATION_BOX = "Informationen"
+EXIT_TIMEOUT = 5.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def size_of(view):
+    return view["window_rect"]["width"], view["window_rect"]["height"]
+
+
+class Driver:
+    def __init__(self, session, program):
+        self.session = session
+        self.app = session.start(program, name="knobelwix")
+
+    def expect_main_window(self):
+        main = self.session.wait_for_window(MAIN_WINDOW, self.app)
+        check(main["app_id"] == APP_ID, f"the main window's app id is {main['app_id']!r}, "
+                                        f"not the desktop entry's {APP_ID}")
+        check(size_of(main) == CLIENT_AREA,
+              f"the main window's client area is {size_of(main)}, not {CLIENT_AREA}")
+        # The focus comes back to the field with a repaint; keys sent before it ends may miss.
+        self.session.settled_pixels(main)
+
+    def expect_box(self, title, what, error_icon):
+        box = self.session.wait_for_window(title, self.app)
+        red = error_icon_pixels(self.session.settled_pixels(box))
+        if error_icon:
+            check(red >= 20, f"{what}: the box shows no error icon ({red} red pixels)")
+        else:
+            check(red < 20, f"{what}: the box shows the error icon ({red} red pixels)")
+
+    def close_box(self, key, what):
+        self.session.key(key)
+        self.expect_main_window()
+        check(self.app.poll() is None,
+              f"the program ended with code {self.app.returncode} when {what} closed")
+
+    def quit_with_alt_s(self):
+        self.session.key("s", modifier="alt")
+        try:
+            code = self.app.wait(timeout=EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program still runs {EXIT_TIMEOUT:g} s after Alt+S") from None
+        check(code == 0, f"the program ended with code {code} after Alt+S")
+
+
+def scenario(driver):
+    driver.expect_main_window()
+    driver.session.type_text("12")
+    driver.session.key("Return")
+    driver.expect_box(BOX, "the result box for 12", error_icon=False)
+    driver.close_box("Return", "the result box")
+
+    driver.session.key("a", modifier="ctrl")
+    driver.session.type_text("abc")
+    driver.session.key("Return")
+    driver.expect_box(BOX, "the error report for abc", error_icon=True)
+    driver.close_box("Return", "the error report")
+
+    driver.session.key("i", modifier="alt")
+    driver.expect_box(INFORMATION_BOX, "the information box", error_icon=False)
+    driver.close_box("Escape", "the information box")
+
+    driver.quit_with_alt_s()
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, artifacts = argv[1:]
+    missing = missing_tools()
+    if missing:
+        print("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh test)",
+              file=sys.stderr)
+        return 1
+    with WaylandSession() as session:
+        driver = None
+        try:
+            driver = Driver(session, program)
+            scenario(driver)
+        except Exception as failure:
+            shot = os.path.join(artifacts, "e2e-wayland-failure.png")
+            session.screenshot(shot)
+            if not isinstance(failure, (Failure, SessionError)):
+                traceback.print_exc()
+            print(f"FAILED: {failure}\nscreen: {shot}", file=sys.stderr)
+            if driver is not None:
+                print("program output:" + session.output_of(driver.app), file=sys.stderr)
+                print("windows: " + repr([(view["name"], view["app_id"], size_of(view),
+                                           view["focused"])
+                                          for view in session.windows(driver.app)]),
+                      file=sys.stderr)
+            return 1
+    print("wayland: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""The built Knobelwix takes nothing from its command line or its surroundings.
+
+usage: surroundings_e2e.py PROGRAM SCENARIO ARTIFACT_DIR
+
+Scenarios:
+  arguments   Qt's own command-line options (-qwindowtitle, -geometry, -reverse, -style,
+              -stylesheet, -platform ...) change nothing: each start shows the same caption, at the
+              same place, with the same pixels as a start without arguments, opens no listening
+              socket, starts no other process and ends with code 0 on Alt+F4.
+  no-bus      a start without a session bus and without a runtime folder, with a fresh home and
+              temporary folder: the window shows, nothing is written to either folder, no other
+              process is started (dbus-launch, dbus-daemon) and none is left behind.
+  no-display  starts where no window system can be reached: exit code 1, one German line on
+              standard error that names DISPLAY and WAYLAND_DISPLAY, no abort.
+  title       the executable copied to a name that is not UTF-8 (K, 0xFF 0xFE, NOB) gives boxes
+              the title of its bytes read as Windows-1252, "K\u00ff\u00fenob"; copied to .HIDDEN,
+              the title is empty and so is the boxes' caption.
+
+On failure the screen goes to ARTIFACT_DIR/e2e-SCENARIO-failure.png.
+"""
+
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import uuid
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
+
+from xsession import SessionError, XSession, missing_tools  # noqa: E402
+
+MAIN_TITLE = "Knobelwix (V0.9)"
+MAIN_WINDOW = r"^Knobelwix \(V0\.9\)$"
+EXIT_TIMEOUT = 5.0
+# The caret blinks; beyond it the window must look the same pixel for pixel.
+CARET_PIXELS = 64
+MARKER = "KNOBELWIX_E2E_RUN"
+TCP_LISTEN = "0A"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- what a process leaves in the system ---------------------------------------------------------
+
+def marked_processes(marker):
+    """Pids of all processes whose environment carries the marker, wherever they hang now."""
+    found = []
+    needle = f"{MARKER}={marker}".encode() + b"\0"
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if needle in environ.read() + b"\0":
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def command_of(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            return cmdline.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except OSError:
+        return "?"
+
+
+def listening_sockets(pid):
+    """"address:port" of every TCP socket of the process that listens for connections."""
+    inodes = set()
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(target[len("socket:["):-1])
+    listening = []
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as lines:
+            next(lines)
+            for line in lines:
+                fields = line.split()
+                if fields[3] == TCP_LISTEN and fields[9] in inodes:
+                    address, port = fields[1].split(":")
+                    listening.append(f"{address}:{int(port, 16)}")
+    return listening
+
+
+def files_under(folder):
+    return sorted(os.path.relpath(os.path.join(root, name), folder)
+                  for root, dirs, files in os.walk(folder) for name in dirs + files)
+
+
+# --- windows -----------------------------------------------------------------------------------
+
+def window_name(session, window):
+    return subprocess.run(["xdotool", "getwindowname", str(window)], env=session.env,
+                          capture_output=True, timeout=10).stdout.decode(errors="replace").rstrip("\n")
+
+
+def window_place(session, window):
+    """(x, y, width, height) of the window on the screen."""
+    out = session.run(["xdotool", "getwindowgeometry", str(window)])
+    position = out.split("Position:")[1].split()[0]
+    size = out.split("Geometry:")[1].split()[0]
+    x, y = (int(v) for v in position.split(","))
+    width, height = (int(v) for v in size.split("x"))
+    return x, y, width, height
+
+
+def differing_pixels(first, second):
+    if len(first) != len(second):
+        return max(len(first), len(second)) // 3
+    return sum(1 for i in range(0, len(first), 3) if first[i:i + 3] != second[i:i + 3])
+
+
+def other_visible_window(session, process, main, timeout=20.0):
+    """The first visible window of the process that is not its main window."""
+    deadline = time.monotonic() + timeout
+    while True:
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                              env=session.env, capture_output=True, timeout=10)
+        others = [int(word) for word in done.stdout.split() if int(word) != main]
+        if others:
+            return others[0]
+        if process.poll() is not None:
+            raise Failure(f"the program ended with code {process.returncode} before its box showed")
+        if time.monotonic() > deadline:
+            raise Failure(f"no box within {timeout:g} s")
+        time.sleep(0.05)
+
+
+def quit_with_alt_f4(session, process, what):
+    session.key("alt+F4")
+    try:
+        code = process.wait(timeout=EXIT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{what}: the program still runs {EXIT_TIMEOUT:g} s after Alt+F4") from None
+    check(code == 0, f"{what}: the program ended with code {code} after Alt+F4")
+
+
+def focus_on(session, window, what):
+    session.wait_until(lambda: session.focused_window() == window, 10,
+                       f"{what}: the main window to take the focus")
+
+
+# --- scenarios ---------------------------------------------------------------------------------
+
+class Start:
+    """One start of the program with a marker in its environment."""
+
+    def __init__(self, session, argv, env=None, name="knobelwix"):
+        self.marker = uuid.uuid4().hex
+        env = dict(session.env if env is None else env)
+        env[MARKER] = self.marker
+        self.session = session
+        self.process = session.start(argv, name=name, env=env)
+
+    def extra_processes(self):
+        return [f"{pid} {command_of(pid)}" for pid in marked_processes(self.marker)
+                if pid != self.process.pid]
+
+
+def arguments(session, program, work):
+    stylesheet = os.path.join(work, "look.qss")
+    with open(stylesheet, "w") as sheet:
+        sheet.write("* { background: #ff00ff; color: #00ff00; font-size: 30px; }\n")
+    table = [
+        ["-qwindowtitle", "X"],
+        ["-geometry", "10x10+0+0"],
+        ["-qwindowgeometry", "400x300+5+5"],
+        ["-reverse"],
+        ["-style", "windows"],
+        ["-stylesheet", stylesheet],
+        ["-platform", "offscreen"],
+        ["-platform", "vnc"],
+        ["-title", "X", "-name", "other", "-display", ":9999"],
+    ]
+
+    def start(argv, what, timeout):
+        run = Start(session, [program] + argv)
+        main = session.wait_for_window(".", run.process, timeout=timeout)
+        focus_on(session, main, what)
+        return run, main
+
+    plain, main = start([], "a start without arguments", 30)
+    expected_place = window_place(session, main)
+    expected_pixels = session.settled_pixels(main)
+    check(window_name(session, main) == MAIN_TITLE, "a start without arguments: wrong caption")
+    quit_with_alt_f4(session, plain.process, "a start without arguments")
+
+    for argv in table:
+        what = "Knobelwix " + " ".join(argv)
+        try:
+            run, main = start(argv, what, 10)
+        except SessionError as error:
+            raise Failure(f"{what}: {error}") from None
+        name = window_name(session, main)
+        check(name == MAIN_TITLE, f"{what}: the caption is {name!r}")
+        place = window_place(session, main)
+        check(place == expected_place, f"{what}: the window stands at {place}, not {expected_place}")
+        differing = differing_pixels(session.settled_pixels(main), expected_pixels)
+        check(differing <= CARET_PIXELS,
+              f"{what}: {differing} pixels differ from a start without arguments")
+        sockets = listening_sockets(run.process.pid)
+        check(not sockets, f"{what}: the program listens on {sockets}")
+        extra = run.extra_processes()
+        check(not extra, f"{what}: other processes run: {extra}")
+        quit_with_alt_f4(session, run.process, what)
+        print(f"{what}: unchanged")
+
+
+def no_bus(session, program, work):
+    home = os.path.join(work, "home")
+    temporary = os.path.join(work, "tmp")
+    os.mkdir(home)
+    os.mkdir(temporary)
+    env = {key: value for key, value in session.env.items()
+           if key not in ("XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS")}
+    env.update(HOME=home, TMPDIR=temporary)
+    # Qt's fallback runtime folder goes to TMPDIR; /tmp itself is only watched for that name.
+    runtime_in_tmp = f"/tmp/runtime-{pwd.getpwuid(os.geteuid()).pw_name}"
+    had_runtime = os.path.exists(runtime_in_tmp)
+
+    started = time.monotonic()
+    run = Start(session, [program], env=env)
+    main = session.wait_for_window(MAIN_WINDOW, run.process)
+    shown = time.monotonic() - started
+    focus_on(session, main, "a start without a session bus")
+    print(f"without a session bus the window showed after {shown * 1000:.0f} ms "
+          "(xdotool looks twice a second)")
+    extra = run.extra_processes()
+    check(not extra, f"other processes run beside the program: {extra}")
+    quit_with_alt_f4(session, run.process, "a start without a session bus")
+    time.sleep(0.3)
+    left = run.extra_processes()
+    check(not left, f"processes outlive the program: {left}")
+    check(files_under(home) == [], f"files written under HOME: {files_under(home)}")
+    check(files_under(temporary) == [], f"files written under TMPDIR: {files_under(temporary)}")
+    check(had_runtime or not os.path.exists(runtime_in_tmp), f"{runtime_in_tmp} was made")
+
+
+def no_display(session, program, work):
+    unused = next(n for n in range(4242, 4342) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+    bare = {key: value for key, value in session.env.items()
+            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+    cases = [
+        ("nothing set", {}),
+        (f"DISPLAY=:{unused} without a server", {"DISPLAY": f":{unused}"}),
+        ("Wayland asked for without a compositor",
+         {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "knobelwix-no-compositor"}),
+    ]
+    for what, extra in cases:
+        env = dict(bare, **extra)
+        done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=30, cwd=work)
+        err = done.stderr.decode(errors="replace")
+        check(done.returncode == 1,
+              f"{what}: exit code {done.returncode} instead of 1; standard error:\n{err}")
+        lines = err.splitlines()
+        check(len(lines) == 1, f"{what}: {len(lines)} lines on standard error:\n{err}")
+        check("Anzeige" in err and "DISPLAY" in err and "WAYLAND_DISPLAY" in err,
+              f"{what}: the line does not say in German what was tried: {err!r}")
+        check(not os.path.exists(os.path.join(work, "core")), f"{what}: a core dump")
+        print(f"{what}: {err.strip()}")
+
+
+def title(session, program, work):
+    cases = [
+        ("a name that is not UTF-8", b"K\xff\xfeNOB", "K\u00ff\u00fenob"),
+        ("a name that begins with a full stop", b".HIDDEN", ""),
+    ]
+    for what, name, expected in cases:
+        folder = os.path.join(work, what.replace(" ", "-")).encode()
+        os.mkdir(folder)
+        copy = os.path.join(folder, name)
+        shutil.copy2(program.encode(), copy)
+        run = Start(session, [copy])
+        main = session.wait_for_window(MAIN_WINDOW, run.process)
+        focus_on(session, main, what)
+        session.key("Return")  # the empty field does not convert: the error report
+        box = other_visible_window(session, run.process, main)
+        caption = window_name(session, box)
+        check(caption.strip() == expected,
+              f"{what}: the box's caption is {caption!r}, not {expected!r}")
+        session.key("Escape")
+        session.wait_until(lambda: session.focused_window() == main, 10,
+                           f"{what}: the focus to come back after the box")
+        quit_with_alt_f4(session, run.process, what)
+        print(f"{what}: box caption {caption!r}")
+
+
+SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "no-display": no_display, "title": title}
+
+
+def main(argv):
+    if len(argv) != 4 or argv[2] not in SCENARIOS:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, scenario, artifacts = argv[1:]
+    program = os.path.abspath(program)
+    missing = missing_tools()
+    if missing:
+        print("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh test)",
+              file=sys.stderr)
+        return 1
+    with XSession() as session, tempfile.TemporaryDirectory(prefix="knobelwix-e2e-") as work:
+        try:
+            SCENARIOS[scenario](session, program, work)
+        except Exception as failure:
+            shot = os.path.join(artifacts, f"e2e-{scenario}-failure.png")
+            session.screenshot(shot)
+            if not isinstance(failure, (Failure, SessionError)):
+                traceback.print_exc()
+            print(f"FAILED: {failure}\nscreen: {shot}", file=sys.stderr)
+            return 1
+    print(f"{scenario}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

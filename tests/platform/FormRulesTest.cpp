@@ -1,0 +1,196 @@
+// The key rules of a form on real TForm objects, and the exception barrier of the handlers.
+
+#include "NullBackend.h"
+#include "TBitBtn.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr TFontDescription kNoFont{"", 0, false, false, {}};
+
+constexpr TControlDescription Control(const char* name, TControlClass controlClass,
+                                      const char* caption = "",
+                                      TBitBtnKind kind = TBitBtnKind::bkCustom,
+                                      const char* onClick = nullptr)
+{
+    return {name,  controlClass, -1,   {0, 0, 10, 10}, caption,
+            false, kNoFont,      kind, onClick,        nullptr};
+}
+
+// A small form: a label, an edit and three buttons, the OK one in the middle of the creation
+// order, a tab order that differs from it.
+constexpr TControlDescription kControls[] = {
+    Control("Lbl", TControlClass::Label, "&Zahl:"),
+    Control("Close", TControlClass::BitBtn, "", TBitBtnKind::bkClose, "CloseClick"),
+    Control("Edt", TControlClass::Edit),
+    Control("Go", TControlClass::BitBtn, "&Los", TBitBtnKind::bkOK, "GoClick"),
+    Control("Help", TControlClass::BitBtn, "&\xC4nderung", TBitBtnKind::bkHelp, "HelpClick"),
+};
+constexpr const char* kTabOrder[] = {"Lbl", "Edt", "Go", "Help", "Close"};
+constexpr TFormDescription kLayout{.className = "TTestForm",
+                                   .name = "TestForm",
+                                   .caption = "Test",
+                                   .bounds = {0, 0, 100, 100},
+                                   .font = kNoFont,
+                                   .pixelsPerInch = 96,
+                                   .textHeight = 13,
+                                   .borderStyle = TFormBorderStyle::bsSingle,
+                                   .borderIcons = biSystemMenu,
+                                   .position = TPosition::poScreenCenter,
+                                   .controls = kControls,
+                                   .tabOrder = kTabOrder};
+
+class TTestForm : public TForm {
+public:
+    TTestForm() : TForm(kLayout)
+    {
+        Bind(edit, "Edt");
+        Bind(go, "Go");
+        Bind(help, "Help");
+        Bind(close, "Close");
+    }
+    using TForm::Bind;
+    using TForm::SetHandler;
+
+    TEdit* edit = nullptr;
+    TBitBtn* go = nullptr;
+    TBitBtn* help = nullptr;
+    TBitBtn* close = nullptr;
+};
+
+TKeyPress Enter(bool shift = false, bool ctrl = false, bool alt = false)
+{
+    return {TKeyPress::Key::Enter, 0, shift, ctrl, alt};
+}
+
+TKeyPress Letter(char c, bool shift = false, bool ctrl = false, bool alt = false)
+{
+    return {TKeyPress::Key::Character, c, shift, ctrl, alt};
+}
+
+class FormRules : public ::testing::Test {
+protected:
+    TApplication application;
+    TTestForm form;
+};
+
+} // namespace
+
+TEST_F(FormRules, TheOkKindIsTheDefaultButtonAndTheCloseKindBringsItsCaption)
+{
+    EXPECT_EQ(form.DefaultButton(), form.go);
+    EXPECT_EQ(form.close->Caption(), "&Schlie\xDF"
+                                     "en");
+    EXPECT_EQ(form.go->Caption(), "&Los") << "a caption of its own wins";
+    EXPECT_STREQ(KindGlyph(TBitBtnKind::bkOK), "BBOK");
+    EXPECT_STREQ(KindGlyph(TBitBtnKind::bkHelp), "BBHELP");
+    EXPECT_STREQ(KindGlyph(TBitBtnKind::bkClose), "BBCLOSE");
+    EXPECT_EQ(KindGlyph(TBitBtnKind::bkCustom), nullptr);
+}
+
+TEST_F(FormRules, EnterPressesTheFocusedButtonOrElseTheDefaultOne)
+{
+    EXPECT_EQ(form.ButtonForKey(Enter(), form.edit), form.go);
+    EXPECT_EQ(form.ButtonForKey(Enter(), nullptr), form.go);
+    EXPECT_EQ(form.ButtonForKey(Enter(), form.help), form.help);
+    EXPECT_EQ(form.ButtonForKey(Enter(), form.close), form.close);
+    // The default frame goes where Enter would press.
+    EXPECT_EQ(form.ButtonForEnter(form.edit), form.go);
+    EXPECT_EQ(form.ButtonForEnter(form.help), form.help);
+
+    for (const TKeyPress& modified : {Enter(true), Enter(false, true), Enter(false, false, true)}) {
+        EXPECT_EQ(form.ButtonForKey(modified, form.edit), nullptr);
+        EXPECT_EQ(form.ButtonForKey(modified, form.help), nullptr);
+    }
+    EXPECT_EQ(form.ButtonForKey({TKeyPress::Key::Escape}, form.edit), nullptr)
+        << "Escape does nothing";
+    EXPECT_EQ(form.ButtonForKey({TKeyPress::Key::Escape}, form.go), nullptr);
+
+    // A button of another form is not this form's focus.
+    TTestForm other;
+    EXPECT_EQ(form.ButtonForEnter(other.help), form.go);
+}
+
+TEST_F(FormRules, ALetterPressesItsButtonWithAltOrWhileAButtonHasTheFocus)
+{
+    enum class Focus { Edit, Button };
+    const struct {
+        const char* what;
+        TKeyPress key;
+        Focus focus;
+        TBitBtn* TTestForm::*pressed; // nullptr: none
+    } cases[] = {
+        {"Alt+L in the edit", Letter('l', false, false, true), Focus::Edit, &TTestForm::go},
+        {"L alone in the edit is typed", Letter('l'), Focus::Edit, nullptr},
+        {"L on a button", Letter('l'), Focus::Button, &TTestForm::go},
+        {"Shift+S on a button", Letter('S', true), Focus::Button, &TTestForm::close},
+        {"Ctrl+L on a button", Letter('l', false, true), Focus::Button, nullptr},
+        {"a letter no button has", Letter('x', false, false, true), Focus::Edit, nullptr},
+        {"the label's letter", Letter('z', false, false, true), Focus::Edit, nullptr},
+        {"a Windows-1252 letter in the other case", Letter('\xE4'), Focus::Button,
+         &TTestForm::help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TControl* focused = c.focus == Focus::Button ? static_cast<TControl*>(form.help)
+                                                           : static_cast<TControl*>(form.edit);
+        EXPECT_EQ(form.ButtonForKey(c.key, focused), c.pressed ? form.*c.pressed : nullptr);
+    }
+}
+
+TEST_F(FormRules, TheTabStopsAreTheEditsAndButtonsInTabOrder)
+{
+    const std::vector<TControl*> expected = {form.edit, form.go, form.help, form.close};
+    EXPECT_EQ(form.TabStops(), expected);
+    EXPECT_EQ(form.FindControl("Lbl")->ControlClass(), TControlClass::Label);
+    EXPECT_EQ(form.FindControl("Nobody"), nullptr);
+}
+
+TEST_F(FormRules, BindingAMissingControlIsAProgrammingError)
+{
+    TLabel* label = nullptr;
+    EXPECT_THROW(form.Bind(label, "Edt"), std::logic_error) << "a control of another class";
+    EXPECT_THROW(form.Bind(label, "Nobody"), std::logic_error);
+    form.Bind(label, "Lbl");
+    EXPECT_EQ(label, form.FindControl("Lbl"));
+}
+
+TEST_F(FormRules, AClickCallsTheNamedHandlerAndAnExceptionGoesToTheReportOnly)
+{
+    int runs = 0;
+    form.SetHandler("GoClick", [&] { ++runs; });
+    form.SetHandler("HelpClick", [] { throw std::runtime_error("kaputt"); });
+    form.SetHandler("CloseClick", [] { throw 42; });
+    std::vector<std::string> reported;
+    Application->OnException = [&](const std::exception& error) {
+        reported.push_back(error.what());
+    };
+
+    form.go->Click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_NO_THROW(form.help->Click());
+    EXPECT_NO_THROW(form.close->Click());
+    EXPECT_EQ(reported, (std::vector<std::string>{"kaputt", "Unbekannte Ausnahme"}));
+
+    // A failing report is dropped too: nothing passes the barrier.
+    Application->OnException = [](const std::exception&) {
+        throw std::runtime_error("again");
+    };
+    EXPECT_NO_THROW(form.help->Click());
+}
+
+TEST_F(FormRules, TheEditsTextIsWhatItHolds)
+{
+    SetEditText(*form.edit, std::string("1\0"
+                                        "2",
+                                        3));
+    EXPECT_EQ(form.edit->Text(), std::string("1\0"
+                                             "2",
+                                             3))
+        << "NUL bytes included";
+}
