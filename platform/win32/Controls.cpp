@@ -1,10 +1,11 @@
 #include "Controls.h"
 
+#include "BitBtnDrawing.h"
 #include "Guarded.h"
+#include "PanelWindow.h"
 #include "TBitBtn.h"
 #include "TControl.h"
 #include "TForm.h"
-#include "TNativeApplication.h"
 #include "Wide.h"
 
 #include <stdexcept>
@@ -12,68 +13,9 @@
 
 namespace {
 
-const wchar_t kPanelClass[] = L"TPanel";
-
-// The gap between a button's glyph and its caption.
-constexpr int kGlyphSpacing = 4;
-
 TNativeControl* NativeOf(HWND window)
 {
     return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-LRESULT PaintPanel(HWND window, const TNativeControl& panel)
-{
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(window, &paint);
-    RECT area;
-    GetClientRect(window, &area);
-    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    // The one-pixel raised bevel: light on the top and left, shadow on the bottom and right.
-    DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
-    const std::wstring caption = WindowText(window);
-    const HGDIOBJ previous = SelectObject(dc, panel.font);
-    SetTextColor(dc, panel.textColor);
-    SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    EndPaint(window, &paint);
-    return 0;
-}
-
-LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return Guarded([&]() -> LRESULT {
-        const TNativeControl* panel = NativeOf(window);
-        switch (message) {
-        case WM_ERASEBKGND:
-            return 1; // painted whole in WM_PAINT
-        case WM_PAINT:
-            if (panel)
-                return PaintPanel(window, *panel);
-            break;
-        case WM_SETTEXT: {
-            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-            InvalidateRect(window, nullptr, TRUE);
-            return result;
-        }
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
-}
-
-void RegisterPanelClass(HINSTANCE instance)
-{
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kPanelClass, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = PanelProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kPanelClass;
-    RegisterClassExW(&windowClass);
 }
 
 // The procedure put in front of Windows' own for the edit, the buttons and the group box: it
@@ -136,54 +78,6 @@ void Subclass(TNativeControl& native)
         native.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProcedure)));
 }
 
-HBITMAP LoadGlyph(const char* name)
-{
-    if (!name)
-        return nullptr;
-    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(),
-                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-}
-
-SIZE BitmapSize(HBITMAP bitmap)
-{
-    BITMAP info{};
-    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info))
-        return {0, 0};
-    return {info.bmWidth, info.bmHeight};
-}
-
-// Draws a glyph whose bottom-left pixel's colour is see-through, as glyphs of bitmap buttons
-// have it: the background shows wherever the glyph has that colour.
-void DrawGlyph(HDC target, HBITMAP glyph, int left, int top)
-{
-    const SIZE size = BitmapSize(glyph);
-    if (size.cx == 0)
-        return;
-    const HDC image = CreateCompatibleDC(target);
-    const HGDIOBJ previousImage = SelectObject(image, glyph);
-    const HBITMAP maskBitmap = CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
-    const HDC mask = CreateCompatibleDC(target);
-    const HGDIOBJ previousMask = SelectObject(mask, maskBitmap);
-
-    // The mask is white where the glyph is see-through and black where it paints.
-    SetBkColor(image, GetPixel(image, 0, size.cy - 1));
-    BitBlt(mask, 0, 0, size.cx, size.cy, image, 0, 0, SRCCOPY);
-
-    const COLORREF previousBack = SetBkColor(target, RGB(255, 255, 255));
-    const COLORREF previousText = SetTextColor(target, RGB(0, 0, 0));
-    BitBlt(target, left, top, size.cx, size.cy, image, 0, 0, SRCINVERT);
-    BitBlt(target, left, top, size.cx, size.cy, mask, 0, 0, SRCAND);
-    BitBlt(target, left, top, size.cx, size.cy, image, 0, 0, SRCINVERT);
-    SetBkColor(target, previousBack);
-    SetTextColor(target, previousText);
-
-    SelectObject(mask, previousMask);
-    DeleteDC(mask);
-    DeleteObject(maskBitmap);
-    SelectObject(image, previousImage);
-    DeleteDC(image);
-}
-
 } // namespace
 
 TNativeControl::~TNativeControl()
@@ -230,8 +124,7 @@ void CreateControlWindow(TNativeForm& form, const TControlDescription& descripti
     std::wstring caption = Wide(description.caption ? description.caption : "");
     switch (description.controlClass) {
     case TControlClass::Panel:
-        RegisterPanelClass(instance);
-        windowClass = kPanelClass;
+        windowClass = PanelClass();
         break;
     case TControlClass::GroupBox:
         windowClass = L"BUTTON";
@@ -294,49 +187,6 @@ void SizeLabelToText(TNativeControl& label)
     const int height = extent.bottom > metrics.tmHeight ? extent.bottom : metrics.tmHeight;
     SetWindowPos(label.window, nullptr, 0, 0, extent.right, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void DrawBitBtn(const TNativeControl& button, const DRAWITEMSTRUCT& item, bool isDefault)
-{
-    const HDC dc = item.hDC;
-    RECT area = item.rcItem;
-    const bool pressed = item.itemState & ODS_SELECTED;
-    const bool disabled = item.itemState & ODS_DISABLED;
-    const bool focused = item.itemState & ODS_FOCUS;
-
-    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    if (isDefault) {
-        FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        InflateRect(&area, -1, -1);
-    }
-    DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-
-    const std::wstring caption = WindowText(item.hwndItem);
-    const HGDIOBJ previousFont = SelectObject(dc, button.font);
-    RECT textExtent{0, 0, 0, 0};
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textExtent,
-              DT_CALCRECT | DT_SINGLELINE);
-    const HBITMAP glyph = disabled && button.disabledGlyph ? button.disabledGlyph : button.glyph;
-    const SIZE glyphSize = BitmapSize(glyph);
-    const int spacing = glyphSize.cx > 0 && !caption.empty() ? kGlyphSpacing : 0;
-    const int contentWidth = glyphSize.cx + spacing + textExtent.right;
-    const int shift = pressed ? 1 : 0;
-    const int left = area.left + (area.right - area.left - contentWidth) / 2 + shift;
-    const int middle = area.top + (area.bottom - area.top) / 2 + shift;
-
-    DrawGlyph(dc, glyph, left, middle - glyphSize.cy / 2);
-    RECT text{left + glyphSize.cx + spacing, area.top + shift, area.right, area.bottom + shift};
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : button.textColor);
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, previousFont);
-
-    if (focused) {
-        RECT focus = area;
-        InflateRect(&focus, -3, -3);
-        DrawFocusRect(dc, &focus);
-    }
 }
 
 COLORREF TextColorOf(const TFontDescription& font)
