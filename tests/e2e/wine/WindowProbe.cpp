@@ -4,7 +4,7 @@
 //                           class, caption, styles, owner, rectangles, system menu, children,
 //                           and the active and focused window of its thread
 //   window_probe clipboard  the clipboard's Unicode text as a JSON string, or null
-//   window_probe screen     the screen's size and pixels per inch
+//   window_probe screen     the screen's size, pixels per inch and button-face colour
 //   window_probe run SHOW PROGRAM
 //                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
 //                           as a shell's shortcut does, and ends with its exit code
@@ -156,9 +156,11 @@ int PrintClipboard()
 int PrintScreen()
 {
     const HDC dc = GetDC(nullptr);
-    std::printf("{\"width\": %d, \"height\": %d, \"pixelsPerInch\": %d}\n",
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    std::printf("{\"width\": %d, \"height\": %d, \"pixelsPerInch\": %d, "
+                "\"buttonFace\": [%d, %d, %d]}\n",
                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                GetDeviceCaps(dc, LOGPIXELSY));
+                GetDeviceCaps(dc, LOGPIXELSY), GetRValue(face), GetGValue(face), GetBValue(face));
     ReleaseDC(nullptr, dc);
     return 0;
 }

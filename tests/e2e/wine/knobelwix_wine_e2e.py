@@ -146,7 +146,25 @@ def scenario_start(run, context):
     check(sorted(b["text"] for b in buttons) == ["&Information", "&Los geht's!",
                                                  "&Schlie\u00dfen"],
           f"bitmap buttons {[b['text'] for b in buttons]}")
+
+    # The taskbar shows the application window's entry, not the form's.
+    entry = run.session.x_windows("^Knobelwix$", visible=False)
+    form = xwindow_of(run, re.escape(MAIN_CAPTION))
+    check(entry and "SKIP_TASKBAR" not in (x_state(run, entry[0]) or ""),
+          "the application window is no taskbar entry")
+    check("SKIP_TASKBAR" in (x_state(run, form) or ""), "the main form has a taskbar entry "
+          "of its own")
+    # The form is in the button-face colour where no control covers it: below the group box.
+    width, height, rgb = run.session.window_pixels(form)
+    x, y = 4, height - 4
+    pixel = list(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3])
+    check(pixel == screen["buttonFace"], f"the form's colour {pixel}, not the button face "
+          f"{screen['buttonFace']}")
     run.end_with_alt_f4()
+
+
+def x_state(run, window):
+    return run.session.window_property(window, "_NET_WM_STATE")
 
 
 def scenario_result_box(run, context):
