@@ -131,19 +131,37 @@ def reap(process, timeout=10.0):
         time.sleep(0.01)
 
 
-def one_start(session, watcher, program):
-    """(milliseconds to the window shown, peak resident MiB) of one run of program."""
+def one_start(session, watcher, program, launcher=()):
+    """(milliseconds to the window shown, peak resident MiB) of one run of program, started
+    through the launcher's command (wine) if given."""
     watcher.drain()
-    started = time.perf_counter()
-    process = session.start([program], name=os.path.basename(program))
+    started = time.perf_counter()  # MapWatcher's clock
+    process = session.start([*launcher, program], name=os.path.basename(program))
     shown = watcher.wait_for_map(process)
     session.wait_until(lambda: focus_is_in(session, process), 10,
                        f"{program} to take the focus")
     session.key("alt+F4")
     usage = reap(process)
     if process.returncode != 0:
-        raise SessionError(f"{program} ended with code {process.returncode}")
+        # A launcher says on its output why the program could not start.
+        raise SessionError(f"{program} ended with code {process.returncode}"
+                           + (session.output_of(process) if launcher else ""))
     return (shown - started) * 1000, usage.ru_maxrss / 1024  # ru_maxrss is in KiB on Linux
+
+
+def alternate_starts(session, watcher, programs, runs, launcher=()):
+    """({name: start milliseconds}, {name: peak resident MiB}) of runs starts of each of the
+    programs ({name: path}), one of each in turn, after one start each to warm the caches."""
+    for program in programs.values():
+        one_start(session, watcher, program, launcher)
+    starts = {name: [] for name in programs}
+    peaks = {name: [] for name in programs}
+    for _ in range(runs):
+        for name, program in programs.items():
+            milliseconds, mebibytes = one_start(session, watcher, program, launcher)
+            starts[name].append(milliseconds)
+            peaks[name].append(mebibytes)
+    return starts, peaks
 
 
 def enter_to_box(session, watcher, program, count):
@@ -177,16 +195,9 @@ def measure(knobelwix, bare, runs, count_runs):
     with XSession() as session:
         watcher = MapWatcher(session.display)
         try:
-            programs = {"Knobelwix": knobelwix, "bare window": bare}
-            for program in programs.values():  # warm the page cache and font caches
-                one_start(session, watcher, program)
-            starts = {name: [] for name in programs}
-            peaks = {name: [] for name in programs}
-            for _ in range(runs):
-                for name, program in programs.items():
-                    milliseconds, mebibytes = one_start(session, watcher, program)
-                    starts[name].append(milliseconds)
-                    peaks[name].append(mebibytes)
+            # The first starts warm the page cache and font caches.
+            starts, peaks = alternate_starts(
+                session, watcher, {"Knobelwix": knobelwix, "bare window": bare}, runs)
             boxes = {1: [], LARGEST_COUNT: []}
             for _ in range(count_runs):
                 for count in boxes:

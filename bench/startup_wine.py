@@ -24,34 +24,17 @@ import argparse
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "drive"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from startup import MapWatcher, focus_is_in, reap, summary  # noqa: E402
-from xsession import SessionError, XSession, missing_tools  # noqa: E402
+from startup import MapWatcher, alternate_starts, summary  # noqa: E402
+from xsession import XSession, missing_tools  # noqa: E402
 
 START_TARGET_RATIO = 1.2
 # How long the kept Wine server outlives its last program, should the benchmark be killed
 # before it stops the server itself.
 SERVER_LINGER_SECONDS = 60
-
-
-def one_start(session, watcher, wine, program):
-    """(milliseconds to the window shown, peak resident MiB) of one run of program."""
-    watcher.drain()
-    started = time.perf_counter()  # MapWatcher's clock
-    process = session.start([wine, program], name=os.path.basename(program))
-    shown = watcher.wait_for_map(process)
-    session.wait_until(lambda: focus_is_in(session, process), 10,
-                       f"{program} to take the focus")
-    session.key("alt+F4")
-    usage = reap(process)
-    if process.returncode != 0:
-        raise SessionError(f"{program} ended with code {process.returncode}"
-                           + session.output_of(process))
-    return (shown - started) * 1000, usage.ru_maxrss / 1024  # ru_maxrss is in KiB on Linux
 
 
 def measure(programs, runs, wine, wineserver, wine_env):
@@ -60,15 +43,8 @@ def measure(programs, runs, wine, wineserver, wine_env):
         subprocess.run([wineserver, f"-p{SERVER_LINGER_SECONDS}"], env=session.env, check=True)
         watcher = MapWatcher(session.display)
         try:
-            for program in programs.values():  # warm the page cache, the server and its desktop
-                one_start(session, watcher, wine, program)
-            starts = {name: [] for name in programs}
-            peaks = {name: [] for name in programs}
-            for _ in range(runs):
-                for name, program in programs.items():
-                    milliseconds, mebibytes = one_start(session, watcher, wine, program)
-                    starts[name].append(milliseconds)
-                    peaks[name].append(mebibytes)
+            # The first starts warm the page cache, the server and its desktop.
+            starts, peaks = alternate_starts(session, watcher, programs, runs, launcher=[wine])
         finally:
             watcher.close()
             subprocess.run([wineserver, "-k"], env=session.env)

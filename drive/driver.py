@@ -1,25 +1,31 @@
 """The user's part when the built Knobelwix runs on an X display of its own (xsession.py): find
 the main window and the boxes by their titles, check that a box belongs to the main window and is
 modal, tell the result box from the error report by the red of the error icon, close boxes with
-keys and end the program with Alt+F4. The end-to-end tests and the start-up benchmark share it.
+keys and end the program with Alt+F4. The end-to-end tests and the start-up benchmark share it,
+and the Wayland test its checks that do not depend on the window system.
 """
 
 import subprocess
 
-MAIN_WINDOW = r"^Knobelwix \(V0\.9\)$"
+from scenario import Failure, check
+
+MAIN_TITLE = "Knobelwix (V0.9)"
+MAIN_WINDOW = r"^Knobelwix \(V0\.9\)$"  # MAIN_TITLE as xdotool's regular expression
 # The hidden application window carries the same title but is never mapped, and
 # wait_for_window looks at visible windows only.
 BOX = r"^Knobelwix$"
 EXIT_TIMEOUT = 5.0
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+def expect_clean_exit(app, keys, what=None):
+    """Waits for app to end after the keys (their name, "Alt+F4") were sent: Failure unless it
+    ends with code 0 within EXIT_TIMEOUT. what, if given, begins the message."""
+    prefix = f"{what}: " if what else ""
+    try:
+        code = app.wait(timeout=EXIT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{prefix}the program still runs {EXIT_TIMEOUT:g} s after {keys}") from None
+    check(code == 0, f"{prefix}the program ended with code {code} after {keys}")
 
 
 def error_icon_pixels(rgb):
@@ -78,8 +84,4 @@ class Driver:
 
     def quit_with_alt_f4(self):
         self.session.key("alt+F4")
-        try:
-            code = self.app.wait(timeout=EXIT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {EXIT_TIMEOUT:g} s after Alt+F4") from None
-        check(code == 0, f"the program ended with code {code} after Alt+F4")
+        expect_clean_exit(self.app, "Alt+F4")

@@ -3,111 +3,52 @@
 XSession starts Xvfb on a free display number with openbox on it, runs programs there with a
 clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows, send
 real key events through the XTEST extension and read back what a window shows. The end-to-end
-tests and the start-up benchmark both use it; Python's standard library only.
+tests and the start-up benchmarks use it; Python's standard library only.
 """
 
-import ctypes
 import os
 import select
-import shutil
-import signal
 import subprocess
-import tempfile
 import time
+
+# The session's building blocks, importable from here as before.
+from session import POLL_SECONDS, Session, SessionError, missing, ppm_pixels  # noqa: F401
+from session import end_with_parent as _end_with_parent  # noqa: F401
+from session import stop as _stop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import")
-POLL_SECONDS = 0.02
-
-
-class SessionError(Exception):
-    """The display, the window manager or a window did not do what was waited for."""
 
 
 def missing_tools():
-    return [tool for tool in TOOLS if shutil.which(tool) is None]
+    return missing(TOOLS)
 
 
-def _end_with_parent():
-    # CTest ends a test that overruns its timeout with SIGKILL, which no finally block sees; the
-    # kernel then sends SIGTERM to the display, the window manager and the program instead.
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-def _stop(process, grace=3.0):
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
-class XSession:
+class XSession(Session):
     """Xvfb plus openbox for the lifetime of a with block; everything started is ended on exit."""
 
     def __init__(self, screen="1024x768x24", start_timeout=20.0, dpi=96):
+        super().__init__(start_timeout, folder_prefix="knobelwix-x-")
         self.screen = screen
         self.dpi = dpi
-        self.start_timeout = start_timeout
         self.display = None
-        self.env = None
-        self._dir = None
-        self._xvfb = None
-        self._wm = None
-        self._programs = []
-
-    def __enter__(self):
-        self._dir = tempfile.TemporaryDirectory(prefix="knobelwix-x-")
-        try:
-            self._start_display()
-            self._start_window_manager()
-            self._set_font_density()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        for process in reversed(self._programs):
-            _stop(process)
-        _stop(self._wm)
-        _stop(self._xvfb)
-        self._programs.clear()
-        self._wm = self._xvfb = None
-        if self._dir is not None:
-            self._dir.cleanup()
-            self._dir = None
 
     # --- start-up ---------------------------------------------------------------------------
 
-    def scratch_dir(self):
-        """A directory of the session's own, removed with it."""
-        return self._dir.name
-
-    def _path(self, name):
-        return os.path.join(self._dir.name, name)
-
-    def _log(self, name):
-        return open(self._path(name + ".log"), "wb")
+    def _start(self):
+        self._start_display()
+        self._start_window_manager()
+        self._set_font_density()
 
     def _start_display(self):
         reader, writer = os.pipe()
         try:
-            with self._log("xvfb") as log:
-                # -displayfd lets Xvfb take the first free display number and tell it once it
-                # accepts connections, so parallel test runs never race for one.
-                self._xvfb = subprocess.Popen(
-                    ["Xvfb", "-displayfd", str(writer), "-screen", "0", self.screen,
-                     "-dpi", str(self.dpi), "-nolisten", "tcp"],
-                    pass_fds=(writer,), stdin=subprocess.DEVNULL, stdout=log,
-                    stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)
+            # -displayfd lets Xvfb take the first free display number and tell it once it
+            # accepts connections, so parallel test runs never race for one. The display's
+            # environment does not exist yet: Xvfb gets the caller's.
+            self._serve(["Xvfb", "-displayfd", str(writer), "-screen", "0", self.screen,
+                         "-dpi", str(self.dpi), "-nolisten", "tcp"],
+                        "xvfb", pass_fds=(writer,))
             os.close(writer)
             writer = None
             number = self._read_display_number(reader)
@@ -118,16 +59,12 @@ class XSession:
         self.display = ":" + number
         runtime = self._path("runtime")
         os.mkdir(runtime, 0o700)
-        # Nothing from the caller's desktop may leak in: no other display, no Qt platform or
-        # scaling settings, no user configuration for openbox or Qt.
-        self.env = {
-            key: value for key, value in os.environ.items()
-            if not key.startswith(("QT_", "XDG_", "WAYLAND_"))
-            and key not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS")
-        }
-        self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-                        XDG_CONFIG_HOME=self._path("config"), XDG_CACHE_HOME=self._path("cache"),
-                        XDG_DATA_HOME=self._path("data"))
+        # No other display, no Qt platform or scaling settings, no user configuration for
+        # openbox or Qt.
+        self.env = self._private_environment(
+            runtime, ("QT_", "XDG_", "WAYLAND_"),
+            ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"))
+        self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
 
     def _set_font_density(self):
         # Desktops tell programs the screen's density through the Xft.dpi resource, which Qt
@@ -153,58 +90,28 @@ class XSession:
         return text.decode().strip()
 
     def _start_window_manager(self):
-        with self._log("openbox") as log:
-            self._wm = subprocess.Popen(
-                ["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
-                env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                preexec_fn=_end_with_parent)
+        wm = self._serve(
+            ["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
+            "openbox")
 
         def managing():
-            if self._wm.poll() is not None:
+            if wm.poll() is not None:
                 raise SessionError("openbox ended at start" + self._tail("openbox"))
             root = self.run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"])
             return "window id" in root
 
         self.wait_until(managing, self.start_timeout, "openbox to manage the display")
 
-    def _tail(self, name, lines=20):
-        try:
-            with open(self._path(name + ".log"), "rb") as log:
-                text = log.read().decode(errors="replace").splitlines()[-lines:]
-        except OSError:
-            return ""
-        return "".join("\n  " + line for line in text)
-
     # --- programs ---------------------------------------------------------------------------
 
     def start(self, argv, name="program", env=None):
         """Starts argv on the display (with env instead of the session's environment if given);
         its output goes to a log that output_of() returns."""
-        with self._log(name) as log:
-            process = subprocess.Popen(argv, env=self.env if env is None else env,
-                                       stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)
-        process.log_name = name
-        self._programs.append(process)
-        return process
-
-    def output_of(self, process):
-        return self._tail(process.log_name, lines=40)
+        return self._launch(argv, name, env=env)
 
     def run(self, argv, timeout=10.0):
-        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout)
-        if done.returncode != 0:
-            raise SessionError(f"{' '.join(argv)} failed ({done.returncode}): "
-                               + done.stderr.decode(errors="replace").strip())
-        return done.stdout.decode(errors="replace")
-
-    def wait_until(self, condition, timeout, what):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise SessionError(f"timed out after {timeout:g} s waiting for {what}")
-            time.sleep(POLL_SECONDS)
+        """The standard output of a tool run to its end on the display; SessionError if it fails."""
+        return self._run(argv, timeout).decode(errors="replace")
 
     # --- windows ----------------------------------------------------------------------------
 
@@ -283,32 +190,15 @@ class XSession:
         """(width, height, RGB bytes) of what the window shows now."""
         ppm = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
                              env=self.env, capture_output=True, timeout=10, check=True).stdout
-        # Binary PPM: "P6", width, height, maximum value, each followed by one white space.
-        fields, offset = [], 0
-        while len(fields) < 4:
-            while ppm[offset:offset + 1].isspace():
-                offset += 1
-            end = offset
-            while not ppm[end:end + 1].isspace():
-                end += 1
-            fields.append(ppm[offset:end])
-            offset = end
-        return int(fields[1]), int(fields[2]), ppm[offset + 1:]
+        return ppm_pixels(ppm)
+
+    def _grab(self, window):
+        width, height, rgb = self.window_pixels(window)
+        return rgb, width * height
 
     def settled_pixels(self, window, timeout=10.0):
         """The window's RGB bytes once it has painted: not one flat colour, same on two grabs."""
-        previous = None
-
-        def settled():
-            nonlocal previous
-            width, height, rgb = self.window_pixels(window)
-            painted = rgb != rgb[:3] * (width * height)
-            stable = rgb == previous
-            previous = rgb
-            return painted and stable
-
-        self.wait_until(settled, timeout, f"window {window} to finish painting")
-        return previous
+        return self._settled_pixels(window, timeout, f"window {window} to finish painting")
 
     def screen_pixels(self):
         """(width, height, RGB bytes) of the whole screen, frames included."""

@@ -25,16 +25,15 @@ ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 
 import os
 import shutil
-import subprocess
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import Driver, Failure, check, error_icon_pixels  # noqa: E402,F401
+from driver import Driver, check  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
-from xsession import SessionError, XSession, missing_tools  # noqa: E402
+from scenario import command_line, run_scenario, tools_missing  # noqa: E402
+from xsession import XSession, missing_tools  # noqa: E402
 
 def result_box(driver):
     driver.session.type_text("12")
@@ -260,37 +259,30 @@ DENSITIES = {"window-120": 120}
 
 
 def main(argv):
-    if len(argv) != 4 or argv[2] not in SCENARIOS:
-        print(__doc__, file=sys.stderr)
+    given = command_line(argv, __doc__, SCENARIOS)
+    if given is None:
         return 2
-    program, scenario, artifacts = argv[1:]
-    missing = missing_tools()
-    if missing:
-        print("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh test)",
-              file=sys.stderr)
+    program, scenario, artifacts = given
+    if tools_missing(missing_tools()):
         return 1
-    with XSession(dpi=DENSITIES.get(scenario, 96)) as session:
-        driver = None
-        try:
-            if scenario.startswith("window"):
-                check_icon_name(session, program)
-            driver = Driver(session, program)
-            driver.wait_for_main_window()
-            if scenario.startswith("window"):
-                SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
-            else:
-                SCENARIOS[scenario](driver)
-        except Exception as failure:
-            shot = os.path.join(artifacts, f"e2e-{scenario}-failure.png")
-            session.screenshot(shot)
-            if not isinstance(failure, (Failure, SessionError)):
-                traceback.print_exc()
-            print(f"FAILED: {failure}\nscreen: {shot}", file=sys.stderr)
-            if driver is not None:
-                print("program output:" + session.output_of(driver.app), file=sys.stderr)
-            return 1
-    print(f"{scenario}: passed")
-    return 0
+    drivers = []
+
+    def play(session):
+        if scenario.startswith("window"):
+            check_icon_name(session, program)
+        driver = Driver(session, program)
+        drivers.append(driver)
+        driver.wait_for_main_window()
+        if scenario.startswith("window"):
+            SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
+        else:
+            SCENARIOS[scenario](driver)
+
+    def details(session):
+        return ["program output:" + session.output_of(driver.app) for driver in drivers]
+
+    return run_scenario(scenario, artifacts,
+                        lambda: XSession(dpi=DENSITIES.get(scenario, 96)), play, details)
 
 
 if __name__ == "__main__":

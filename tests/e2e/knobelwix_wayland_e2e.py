@@ -15,30 +15,18 @@ ARTIFACT_DIR/e2e-wayland-failure.png.
 """
 
 import os
-import subprocess
 import sys
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import error_icon_pixels  # noqa: E402
-from waylandsession import SessionError, WaylandSession, missing_tools  # noqa: E402
+from driver import MAIN_TITLE, error_icon_pixels, expect_clean_exit  # noqa: E402
+from scenario import check, command_line, run_scenario, tools_missing  # noqa: E402
+from waylandsession import WaylandSession, missing_tools  # noqa: E402
 
 APP_ID = "Knobelwix"
-MAIN_WINDOW = "Knobelwix (V0.9)"
 CLIENT_AREA = (266, 231)
 BOX = "Knobelwix"
 INFORMATION_BOX = "Informationen"
-EXIT_TIMEOUT = 5.0
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def size_of(view):
@@ -51,7 +39,7 @@ class Driver:
         self.app = session.start(program, name="knobelwix")
 
     def expect_main_window(self):
-        main = self.session.wait_for_window(MAIN_WINDOW, self.app)
+        main = self.session.wait_for_window(MAIN_TITLE, self.app)
         check(main["app_id"] == APP_ID, f"the main window's app id is {main['app_id']!r}, "
                                         f"not the desktop entry's {APP_ID}")
         check(size_of(main) == CLIENT_AREA,
@@ -75,11 +63,7 @@ class Driver:
 
     def quit_with_alt_s(self):
         self.session.key("s", modifier="alt")
-        try:
-            code = self.app.wait(timeout=EXIT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {EXIT_TIMEOUT:g} s after Alt+S") from None
-        check(code == 0, f"the program ended with code {code} after Alt+S")
+        expect_clean_exit(self.app, "Alt+S")
 
 
 def scenario(driver):
@@ -103,35 +87,26 @@ def scenario(driver):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(__doc__, file=sys.stderr)
+    given = command_line(argv, __doc__)
+    if given is None:
         return 2
-    program, artifacts = argv[1:]
-    missing = missing_tools()
-    if missing:
-        print("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh test)",
-              file=sys.stderr)
+    program, artifacts = given
+    if tools_missing(missing_tools()):
         return 1
-    with WaylandSession() as session:
-        driver = None
-        try:
-            driver = Driver(session, program)
-            scenario(driver)
-        except Exception as failure:
-            shot = os.path.join(artifacts, "e2e-wayland-failure.png")
-            session.screenshot(shot)
-            if not isinstance(failure, (Failure, SessionError)):
-                traceback.print_exc()
-            print(f"FAILED: {failure}\nscreen: {shot}", file=sys.stderr)
-            if driver is not None:
-                print("program output:" + session.output_of(driver.app), file=sys.stderr)
-                print("windows: " + repr([(view["name"], view["app_id"], size_of(view),
-                                           view["focused"])
-                                          for view in session.windows(driver.app)]),
-                      file=sys.stderr)
-            return 1
-    print("wayland: passed")
-    return 0
+    drivers = []
+
+    def play(session):
+        driver = Driver(session, program)
+        drivers.append(driver)
+        scenario(driver)
+
+    def details(session):
+        for driver in drivers:
+            yield "program output:" + session.output_of(driver.app)
+            yield "windows: " + repr([(view["name"], view["app_id"], size_of(view), view["focused"])
+                                      for view in session.windows(driver.app)])
+
+    return run_scenario("wayland", artifacts, WaylandSession, play, details)
 
 
 if __name__ == "__main__":

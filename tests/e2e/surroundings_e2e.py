@@ -27,29 +27,18 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 import uuid
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
+from driver import MAIN_TITLE, MAIN_WINDOW, expect_clean_exit  # noqa: E402
+from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
 from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
-MAIN_TITLE = "Knobelwix (V0.9)"
-MAIN_WINDOW = r"^Knobelwix \(V0\.9\)$"
-EXIT_TIMEOUT = 5.0
 # The caret blinks; beyond it the window must look the same pixel for pixel.
 CARET_PIXELS = 64
 MARKER = "KNOBELWIX_E2E_RUN"
 TCP_LISTEN = "0A"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 # --- what a process leaves in the system ---------------------------------------------------------
@@ -146,11 +135,7 @@ def other_visible_window(session, process, main, timeout=20.0):
 
 def quit_with_alt_f4(session, process, what):
     session.key("alt+F4")
-    try:
-        code = process.wait(timeout=EXIT_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"{what}: the program still runs {EXIT_TIMEOUT:g} s after Alt+F4") from None
-    check(code == 0, f"{what}: the program ended with code {code} after Alt+F4")
+    expect_clean_exit(process, "Alt+F4", what)
 
 
 def focus_on(session, window, what):
@@ -308,28 +293,19 @@ SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "no-display": no_display,
 
 
 def main(argv):
-    if len(argv) != 4 or argv[2] not in SCENARIOS:
-        print(__doc__, file=sys.stderr)
+    given = command_line(argv, __doc__, SCENARIOS)
+    if given is None:
         return 2
-    program, scenario, artifacts = argv[1:]
+    program, scenario, artifacts = given
     program = os.path.abspath(program)
-    missing = missing_tools()
-    if missing:
-        print("missing tools: " + ", ".join(missing) + " (scripts/install-deps.sh test)",
-              file=sys.stderr)
+    if tools_missing(missing_tools()):
         return 1
-    with XSession() as session, tempfile.TemporaryDirectory(prefix="knobelwix-e2e-") as work:
-        try:
+
+    def play(session):
+        with tempfile.TemporaryDirectory(prefix="knobelwix-e2e-") as work:
             SCENARIOS[scenario](session, program, work)
-        except Exception as failure:
-            shot = os.path.join(artifacts, f"e2e-{scenario}-failure.png")
-            session.screenshot(shot)
-            if not isinstance(failure, (Failure, SessionError)):
-                traceback.print_exc()
-            print(f"FAILED: {failure}\nscreen: {shot}", file=sys.stderr)
-            return 1
-    print(f"{scenario}: passed")
-    return 0
+
+    return run_scenario(scenario, artifacts, XSession, play)
 
 
 if __name__ == "__main__":

@@ -15,10 +15,8 @@ import os
 import pwd
 import shutil
 import subprocess
-import tempfile
-import time
 
-from xsession import POLL_SECONDS, SessionError, _end_with_parent, _stop
+from session import Session, SessionError, missing, ppm_pixels
 
 TOOLS = ("sway", "swaymsg", "wtype", "grim")
 UNPRIVILEGED_USER = "nobody"
@@ -32,7 +30,7 @@ DUMMY_KEY = ["-k", "F24", "-s", "100"]
 
 
 def missing_tools():
-    return [tool for tool in TOOLS if shutil.which(tool) is None]
+    return missing(TOOLS)
 
 
 def _views(node):
@@ -43,51 +41,21 @@ def _views(node):
         yield from _views(child)
 
 
-class WaylandSession:
+class WaylandSession(Session):
     """sway for the lifetime of a with block; everything started is ended on exit."""
 
     def __init__(self, start_timeout=20.0):
-        self.start_timeout = start_timeout
-        self.env = None
-        self._dir = None
-        self._sway = None
-        self._programs = []
+        super().__init__(start_timeout, folder_prefix="knobelwix-wl-")
         self._user = None
         if os.getuid() == 0:
             entry = pwd.getpwnam(UNPRIVILEGED_USER)
             self._user = dict(user=entry.pw_uid, group=entry.pw_gid, extra_groups=[])
 
-    def __enter__(self):
-        self._dir = tempfile.TemporaryDirectory(prefix="knobelwix-wl-")
-        try:
-            self._start_compositor()
-        except BaseException:
-            self.close()
-            raise
-        return self
+    def _popen_options(self):
+        return self._user or {}
 
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        for process in reversed(self._programs):
-            _stop(process)
-        _stop(self._sway)
-        self._programs.clear()
-        self._sway = None
-        if self._dir is not None:
-            self._dir.cleanup()
-            self._dir = None
-
-    def _path(self, name):
-        return os.path.join(self._dir.name, name)
-
-    def _log(self, name):
-        return open(self._path(name + ".log"), "wb")
-
-    def _popen(self, argv, **kwargs):
-        return subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                preexec_fn=_end_with_parent, **(self._user or {}), **kwargs)
+    def _start(self):
+        self._start_compositor()
 
     def _start_compositor(self):
         home = self._dir.name
@@ -98,26 +66,20 @@ class WaylandSession:
         if self._user:
             for path in (home, runtime, self._path("sway.conf")):
                 os.chown(path, self._user["user"], self._user["group"])
-        # Nothing from the caller's desktop may leak in: no X display to fall back on, no Qt
-        # platform or scaling settings, no user configuration.
-        self.env = {
-            key: value for key, value in os.environ.items()
-            if not key.startswith(("QT_", "XDG_", "WAYLAND_", "WLR_", "SWAY"))
-            and key not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
-                            "HOME", "I3SOCK")
-        }
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=self._path("config"),
-                        XDG_CACHE_HOME=self._path("cache"), XDG_DATA_HOME=self._path("data"),
-                        SWAYSOCK=os.path.join(runtime, "sway-ipc.sock"),
+        # No X display to fall back on, no Qt platform or scaling settings, no user
+        # configuration.
+        self.env = self._private_environment(
+            runtime, ("QT_", "XDG_", "WAYLAND_", "WLR_", "SWAY"),
+            ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "HOME",
+             "I3SOCK"))
+        self.env.update(HOME=home, SWAYSOCK=os.path.join(runtime, "sway-ipc.sock"),
                         WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                         WLR_LIBINPUT_NO_DEVICES="1", QT_QPA_PLATFORM="wayland")
-        with self._log("sway") as log:
-            self._sway = self._popen(["sway", "--config", self._path("sway.conf")],
-                                     stdout=log, stderr=subprocess.STDOUT)
+        sway = self._serve(["sway", "--config", self._path("sway.conf")], "sway")
 
         def ready():
-            if self._sway.poll() is not None:
-                raise SessionError(f"sway ended at start with code {self._sway.returncode}"
+            if sway.poll() is not None:
+                raise SessionError(f"sway ended at start with code {sway.returncode}"
                                    + self._tail("sway"))
             sockets = [name for name in os.listdir(runtime)
                        if name.startswith("wayland-") and not name.endswith(".lock")]
@@ -128,14 +90,6 @@ class WaylandSession:
 
         self.wait_until(ready, self.start_timeout, "sway to open its Wayland and IPC sockets")
 
-    def _tail(self, name, lines=20):
-        try:
-            with open(self._path(name + ".log"), "rb") as log:
-                text = log.read().decode(errors="replace").splitlines()[-lines:]
-        except OSError:
-            return ""
-        return "".join("\n  " + line for line in text)
-
     # --- programs ---------------------------------------------------------------------------
 
     def start(self, program, name="program"):
@@ -144,29 +98,12 @@ class WaylandSession:
         shutil.copy2(program, copy)
         if self._user:
             os.chown(copy, self._user["user"], self._user["group"])
-        with self._log(name) as log:
-            process = self._popen([copy], stdout=log, stderr=subprocess.STDOUT)
-        process.log_name = name
-        self._programs.append(process)
-        return process
-
-    def output_of(self, process):
-        return self._tail(process.log_name, lines=40)
+        return self._launch([copy], name)
 
     def run(self, argv, timeout=10.0):
-        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout, **(self._user or {}))
-        if done.returncode != 0:
-            raise SessionError(f"{' '.join(argv)} failed ({done.returncode}): "
-                               + done.stderr.decode(errors="replace").strip())
-        return done.stdout
-
-    def wait_until(self, condition, timeout, what):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                raise SessionError(f"timed out after {timeout:g} s waiting for {what}")
-            time.sleep(POLL_SECONDS)
+        """The standard output (bytes) of a tool run to its end on the desktop; SessionError if
+        it fails."""
+        return self._run(argv, timeout)
 
     # --- windows ----------------------------------------------------------------------------
 
@@ -196,33 +133,16 @@ class WaylandSession:
         outer, inner = view["rect"], view["window_rect"]
         area = (f"{outer['x'] + inner['x']},{outer['y'] + inner['y']} "
                 f"{inner['width']}x{inner['height']}")
-        ppm = self.run(["grim", "-t", "ppm", "-g", area, "-"])
-        # Binary PPM: "P6", width, height, maximum value, each followed by one white space.
-        fields, offset = [], 0
-        while len(fields) < 4:
-            while ppm[offset:offset + 1].isspace():
-                offset += 1
-            end = offset
-            while not ppm[end:end + 1].isspace():
-                end += 1
-            fields.append(ppm[offset:end])
-            offset = end
-        return ppm[offset + 1:]
+        return ppm_pixels(self.run(["grim", "-t", "ppm", "-g", area, "-"]))[2]
+
+    def _grab(self, view):
+        rgb = self.window_pixels(view)
+        return rgb, len(rgb) // 3
 
     def settled_pixels(self, view, timeout=10.0):
         """The window's RGB bytes once it has painted: not one flat colour, same on two grabs."""
-        previous = None
-
-        def settled():
-            nonlocal previous
-            rgb = self.window_pixels(view)
-            painted = rgb != rgb[:3] * (len(rgb) // 3)
-            stable = rgb == previous
-            previous = rgb
-            return painted and stable
-
-        self.wait_until(settled, timeout, f"the window {view['name']!r} to finish painting")
-        return previous
+        return self._settled_pixels(view, timeout,
+                                    f"the window {view['name']!r} to finish painting")
 
     def screenshot(self, path):
         try:

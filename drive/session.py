@@ -1,0 +1,198 @@
+"""What a private desktop for driving the built program from outside needs whatever the window
+system: a folder of its own, programs started there with their output in logs, waiting with a
+deadline, and everything it started ended when it closes. XSession (xsession.py) and
+WaylandSession (tests/e2e/waylandsession.py) build on it; Python's standard library only.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+POLL_SECONDS = 0.02
+
+
+class SessionError(Exception):
+    """The display, the window manager or a window did not do what was waited for."""
+
+
+def missing(tools):
+    """The tools of the list that are not on the PATH."""
+    return [tool for tool in tools if shutil.which(tool) is None]
+
+
+def end_with_parent():
+    # CTest ends a test that overruns its timeout with SIGKILL, which no finally block sees; the
+    # kernel then sends SIGTERM to the display, the window manager and the program instead.
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+def stop(process, grace=3.0):
+    """Ends the process if it still runs: asked first, killed after grace seconds."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def ppm_pixels(ppm):
+    """(width, height, RGB bytes) of a binary PPM picture with 8 bits a channel."""
+    # "P6", width, height, maximum value, each followed by one white space.
+    fields, offset = [], 0
+    while len(fields) < 4:
+        while ppm[offset:offset + 1].isspace():
+            offset += 1
+        end = offset
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[offset:end])
+        offset = end
+    return int(fields[1]), int(fields[2]), ppm[offset + 1:]
+
+
+class Session:
+    """A window system for the lifetime of a with block; everything started is ended on exit.
+
+    A subclass starts its servers in _start() through _serve(), and says in _popen_options()
+    how every process of the session is started."""
+
+    def __init__(self, start_timeout, folder_prefix):
+        self.start_timeout = start_timeout
+        self.env = None
+        self._folder_prefix = folder_prefix
+        self._dir = None
+        self._servers = []
+        self._programs = []
+
+    def __enter__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix=self._folder_prefix)
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        """Ends the programs, last started first, then the servers in the same order."""
+        for process in reversed(self._programs):
+            stop(process)
+        for process in reversed(self._servers):
+            stop(process)
+        self._programs.clear()
+        self._servers.clear()
+        if self._dir is not None:
+            self._dir.cleanup()
+            self._dir = None
+
+    def _start(self):
+        raise NotImplementedError
+
+    # --- the session's folder -----------------------------------------------------------------
+
+    def scratch_dir(self):
+        """A directory of the session's own, removed with it."""
+        return self._dir.name
+
+    def _path(self, name):
+        return os.path.join(self._dir.name, name)
+
+    def _log(self, name):
+        return open(self._path(name + ".log"), "wb")
+
+    def _private_environment(self, runtime, drop_prefixes, drop_names):
+        """The caller's environment without the variables named or so begun, with the session's
+        own runtime, configuration, cache and data folders: nothing of the caller's desktop
+        leaks in."""
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(drop_prefixes) and key not in drop_names}
+        env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=self._path("config"),
+                   XDG_CACHE_HOME=self._path("cache"), XDG_DATA_HOME=self._path("data"))
+        return env
+
+    def _tail(self, name, lines=20):
+        try:
+            with open(self._path(name + ".log"), "rb") as log:
+                text = log.read().decode(errors="replace").splitlines()[-lines:]
+        except OSError:
+            return ""
+        return "".join("\n  " + line for line in text)
+
+    # --- processes ----------------------------------------------------------------------------
+
+    def _popen_options(self):
+        """Keyword arguments for every process the session starts, beyond its environment."""
+        return {}
+
+    def _popen(self, argv, env=None, **kwargs):
+        """argv started with the session's environment (or env) and nothing on standard input;
+        it ends when this script does, however the script ends."""
+        return subprocess.Popen(argv, env=self.env if env is None else env,
+                                stdin=subprocess.DEVNULL, preexec_fn=end_with_parent,
+                                **self._popen_options(), **kwargs)
+
+    def _serve(self, argv, name, **kwargs):
+        """Starts one of the session's own servers, its output to the log name."""
+        with self._log(name) as log:
+            process = self._popen(argv, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        self._servers.append(process)
+        return process
+
+    def _launch(self, argv, name, env=None):
+        """Starts a program in the session, its output to a log that output_of() returns."""
+        with self._log(name) as log:
+            process = self._popen(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
+        process.log_name = name
+        self._programs.append(process)
+        return process
+
+    def output_of(self, process):
+        return self._tail(process.log_name, lines=40)
+
+    def _run(self, argv, timeout):
+        """The standard output (bytes) of a tool run to its end; SessionError if it fails."""
+        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout, **self._popen_options())
+        if done.returncode != 0:
+            raise SessionError(f"{' '.join(argv)} failed ({done.returncode}): "
+                               + done.stderr.decode(errors="replace").strip())
+        return done.stdout
+
+    def wait_until(self, condition, timeout, what):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise SessionError(f"timed out after {timeout:g} s waiting for {what}")
+            time.sleep(POLL_SECONDS)
+
+    # --- what a window shows ------------------------------------------------------------------
+
+    def _grab(self, window):
+        """(RGB bytes, number of pixels) of what the window shows now."""
+        raise NotImplementedError
+
+    def _settled_pixels(self, window, timeout, what):
+        """The window's RGB bytes once it has painted: not one flat colour, same on two grabs."""
+        previous = None
+
+        def settled():
+            nonlocal previous
+            rgb, pixels = self._grab(window)
+            painted = rgb != rgb[:3] * pixels
+            stable = rgb == previous
+            previous = rgb
+            return painted and stable
+
+        self.wait_until(settled, timeout, what)
+        return previous
