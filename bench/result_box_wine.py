@@ -39,7 +39,8 @@ def enter_to_box(session, watcher, process, count):
     time.sleep(0.2)  # the typed keys reach the field before the clock starts
     watcher.drain()
     started = time.perf_counter()  # MapWatcher's clock
-    session.key("Return")
+    # xdotool sleeps its key delay after the key before it ends; the map comes meanwhile.
+    session.run(["xdotool", "key", "--delay", "0", "Return"])
     shown = watcher.wait_for_map(process, timeout=300)
     time.sleep(0.2)
     session.key("Escape")
