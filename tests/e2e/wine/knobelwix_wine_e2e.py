@@ -6,17 +6,17 @@ usage: knobelwix_wine_e2e.py PROGRAM PROBE PREFIX ARTIFACT_DIR SCENARIO
 PROGRAM is Knobelwix.exe, PROBE window_probe.exe, PREFIX the test run's Wine prefix (scenario
 "prefix" makes it once; the others reuse it, one at a time). Keys are real key events (XTEST)
 sent to the window that has the focus; what the windows are made of is read on the Windows side
-by the probe. On failure the screen goes to ARTIFACT_DIR/wine-e2e-SCENARIO-failure.png.
+by the probe. On failure the screen goes to ARTIFACT_DIR/e2e-wine-SCENARIO-failure.png.
 """
 
 import os
 import re
 import sys
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import wine_session as ws  # noqa: E402
+from scenario import check, run_scenario, tools_missing  # noqa: E402
 from wine_session import SessionError, WineSession, child, settle  # noqa: E402
 from xsession import missing_tools  # noqa: E402
 
@@ -37,11 +37,6 @@ def centred(window, screen):
     expected_left = max((screen["width"] - (right - left)) // 2, 0)
     expected_top = max((screen["height"] - (bottom - top)) // 2, 0)
     return (left, top) == (expected_left, expected_top)
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
 
 
 class Context:
@@ -485,36 +480,35 @@ SCENARIOS = {
 }
 
 
-def main():
-    if len(sys.argv) != 6:
-        sys.exit(__doc__.strip().splitlines()[2])
-    exe, probe, prefix, artifacts, scenario = sys.argv[1:]
+def main(argv):
+    if len(argv) != 6:
+        print(__doc__, file=sys.stderr)
+        return 2
+    exe, probe, prefix, artifacts, scenario = argv[1:]
     if scenario == "prefix":
         ws.make_prefix(prefix)
         return 0
     if scenario not in SCENARIOS:
-        sys.exit(f"unknown scenario {scenario!r}; known: prefix, {', '.join(SCENARIOS)}")
-    missing = missing_tools()
-    if missing:
-        print("skipped: missing " + ", ".join(missing))
-        return 77
+        print(f"unknown scenario {scenario!r}; known: prefix, {', '.join(SCENARIOS)}",
+              file=sys.stderr)
+        return 2
+    if tools_missing(missing_tools()):
+        return 1
     os.makedirs(artifacts, exist_ok=True)
-    with WineSession(prefix, probe) as session:
+    runs = []
+
+    def play(session):
         run = Run(session, exe)
-        try:
-            SCENARIOS[scenario](run, Context(prefix, probe, artifacts))
-        except BaseException:
-            shot = os.path.join(artifacts, f"wine-e2e-{scenario}-failure.png")
-            if session.env is not None:
-                session.screenshot(shot)
-            traceback.print_exc()
-            print(f"screen: {shot}")
-            if run.process is not None:
-                print("program output:" + session.output_of(run.process))
-            return 1
-    print(f"{scenario}: passed")
-    return 0
+        runs.append(run)
+        SCENARIOS[scenario](run, Context(prefix, probe, artifacts))
+
+    def details(session):
+        return ["program output:" + run.session.output_of(run.process)
+                for run in runs if run.process is not None]
+
+    return run_scenario(f"wine-{scenario}", artifacts, lambda: WineSession(prefix, probe), play,
+                        details)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
