@@ -9,8 +9,9 @@ build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python
 run=(qt6-qpa-plugins qt6-wayland)
 package=(dpkg-dev file)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
-# sources, and Wine with its 32-bit part, which needs Debian's i386 architecture.
-windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386)
+# sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
+# fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
+windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
 # dbus-x11 brings dbus-launch, which libdbus starts when there is no session bus: the
 # end-to-end test of a start without one must see that nothing starts it.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -1,0 +1,72 @@
+#include "PanelWindow.h"
+
+#include "Guarded.h"
+#include "TNativeForm.h"
+#include "Wide.h"
+
+namespace {
+
+const wchar_t kPanelClass[] = L"TPanel";
+
+TNativeControl* NativeOf(HWND window)
+{
+    return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT PaintPanel(HWND window, const TNativeControl& panel)
+{
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window, &paint);
+    RECT area;
+    GetClientRect(window, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    // The one-pixel raised bevel: light on the top and left, shadow on the bottom and right.
+    DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+    const std::wstring caption = WindowText(window);
+    const HGDIOBJ previous = SelectObject(dc, panel.font);
+    SetTextColor(dc, panel.textColor);
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return Guarded([&]() -> LRESULT {
+        const TNativeControl* panel = NativeOf(window);
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1; // painted whole in WM_PAINT
+        case WM_PAINT:
+            if (panel)
+                return PaintPanel(window, *panel);
+            break;
+        case WM_SETTEXT: {
+            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            InvalidateRect(window, nullptr, TRUE);
+            return result;
+        }
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    });
+}
+
+} // namespace
+
+const wchar_t* PanelClass()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    if (GetClassInfoExW(instance, kPanelClass, &windowClass))
+        return kPanelClass;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = PanelProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kPanelClass;
+    RegisterClassExW(&windowClass);
+    return kPanelClass;
+}

@@ -1,0 +1,187 @@
+// The application object on the Win32 API: the hidden application window that carries the
+// taskbar entry and owns the forms, the event loop and the operating system's message box.
+
+#include "TApplication.h"
+
+#include "ApplicationTitle.h"
+#include "Guarded.h"
+#include "KeyTarget.h"
+#include "TForm.h"
+#include "TNativeApplication.h"
+#include "TNativeForm.h"
+#include "TaskModality.h"
+#include "Wide.h"
+
+#include <stdexcept>
+
+namespace {
+
+const wchar_t kApplicationClass[] = L"TApplication";
+const wchar_t kIconName[] = L"MAINICON";
+
+// The full path of the running executable, however long.
+std::wstring ExecutablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+HICON LoadProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
+{
+    const HANDLE icon = LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                   GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR);
+    return icon ? static_cast<HICON>(icon) : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+// Posted to the application window: activate the form or box that was last active, or the main
+// form when none was yet.
+constexpr UINT kActivateLastPopup = WM_APP + 1;
+
+void ActivateLastPopup(HWND application)
+{
+    if (IsIconic(application) || GetActiveWindow() != application)
+        return;
+    HWND popup = GetLastActivePopup(application);
+    if ((!popup || popup == application) && Application && Application->MainForm())
+        popup = Application->MainForm()->Native().window;
+    // The foreground too, so that the window manager gives it the keyboard.
+    if (popup && popup != application && IsWindowVisible(popup) && IsWindowEnabled(popup))
+        SetForegroundWindow(popup);
+}
+
+LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return Guarded([&]() -> LRESULT {
+        switch (message) {
+        case WM_CLOSE:
+            // The taskbar entry's close command closes the main form.
+            if (Application && Application->MainForm())
+                Application->MainForm()->Close();
+            return 0;
+        case WM_SETFOCUS:
+            // The application window shows nothing itself: activated (from the taskbar), it
+            // passes the activation on, once the activation in progress is done.
+            PostMessageW(window, kActivateLastPopup, 0, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_RESTORE) {
+                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+                PostMessageW(window, kActivateLastPopup, 0, 0);
+                return result;
+            }
+            break;
+        case kActivateLastPopup:
+            ActivateLastPopup(window);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    });
+}
+
+HWND g_applicationWindow = nullptr;
+
+} // namespace
+
+HWND ApplicationWindow()
+{
+    return g_applicationWindow;
+}
+
+TNativeApplication::TNativeApplication()
+    : m_instance(GetModuleHandleW(nullptr)),
+      m_icon(LoadProgramIcon(m_instance, SM_CXICON, SM_CYICON)),
+      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON))
+{}
+
+void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationProcedure;
+    windowClass.hInstance = m_instance;
+    windowClass.hIcon = m_icon;
+    windowClass.hIconSm = m_smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kApplicationClass;
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error("cannot register the application window's class");
+
+    // No size and in the middle of the screen: the window is only the taskbar entry.
+    m_window =
+        CreateWindowExW(0, kApplicationClass, title.c_str(),
+                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                        nullptr, nullptr, m_instance, nullptr);
+    if (!m_window)
+        throw std::runtime_error("cannot create the application window");
+    SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+    // A window of no size is neither sized nor maximised.
+    const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
+    DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
+}
+
+TNativeApplication::~TNativeApplication()
+{
+    if (m_window)
+        DestroyWindow(m_window);
+    UnregisterClassW(kApplicationClass, m_instance);
+}
+
+TApplication::TApplication()
+{
+    if (Application)
+        throw std::logic_error("only one application object may exist");
+    m_native = std::make_unique<TNativeApplication>();
+    const std::wstring path = ExecutablePath();
+    m_title = TitleFromExecutablePath(Narrow(path), '\\');
+    m_native->CreateWindowWithTitle(Wide(m_title));
+    g_applicationWindow = m_native->Window();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // Forms go before the application window that owns them.
+    m_forms.clear();
+    g_applicationWindow = nullptr;
+    m_native.reset();
+    Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->Show();
+    while (!m_native->Terminated() && PumpMessage()) {
+    }
+}
+
+void TApplication::Terminate()
+{
+    m_native->SetTerminated();
+    PostQuitMessage(0);
+}
+
+void TApplication::MessageBox(const std::string& text, const std::string& caption,
+                              TMessageBoxIcon icon)
+{
+    UINT type = MB_OK | MB_APPLMODAL;
+    switch (icon) {
+    case TMessageBoxIcon::Error:
+        type |= MB_ICONERROR;
+        break;
+    }
+    // Owned by the application window; every window of the program waits for it.
+    TTaskModality modality;
+    MessageBoxW(m_native->Window(), Wide(text).c_str(), Wide(caption).c_str(), type);
+}

@@ -1,0 +1,190 @@
+// A form on the Win32 API: a top-level window owned by the application window, its controls as
+// native child windows, scaled to the screen before it is first shown, centred and shown in the
+// start-up state that the shell asked for.
+
+#include "TForm.h"
+
+#include "BoxRules.h"
+#include "Controls.h"
+#include "FormProcedure.h"
+#include "FormWindowSettings.h"
+#include "TApplication.h"
+#include "TBitBtn.h"
+#include "TEdit.h"
+#include "TGroupBox.h"
+#include "TLabel.h"
+#include "TNativeApplication.h"
+#include "TPanel.h"
+#include "Wide.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool IsMainForm(const TForm& form)
+{
+    return Application && Application->MainForm() == &form;
+}
+
+std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& description,
+                                      TNativeControl& native)
+{
+    switch (description.controlClass) {
+    case TControlClass::Panel:
+        return std::make_unique<TPanel>(form, description, native);
+    case TControlClass::GroupBox:
+        return std::make_unique<TGroupBox>(form, description, native);
+    case TControlClass::Label:
+        return std::make_unique<TLabel>(form, description, native);
+    case TControlClass::Edit:
+        return std::make_unique<TEdit>(form, description, native);
+    case TControlClass::BitBtn:
+        return std::make_unique<TBitBtn>(form, description, native);
+    }
+    throw std::logic_error("a control of an unknown class");
+}
+
+int ScreenPixelsPerInch()
+{
+    const HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
+}
+
+} // namespace
+
+TNativeForm::TNativeForm(TForm& owner) : form(owner) {}
+
+TNativeForm::~TNativeForm()
+{
+    if (window) {
+        TKeyTarget::Detach(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window); // the controls' windows go with it
+    }
+    controls.clear();
+    if (windowFont)
+        DeleteObject(windowFont);
+}
+
+TControl* TNativeForm::ControlOf(HWND control) const
+{
+    for (const auto& native : controls)
+        if (native->window == control)
+            return native->control;
+    return nullptr;
+}
+
+TForm::TForm(const TFormDescription& layout)
+    : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
+{
+    TNativeForm& native = *m_native;
+    const std::wstring className = Wide(layout.className ? layout.className : "TForm");
+    RegisterFormClass(className);
+
+    // The density rule: the window font grows with the screen's density, then the whole layout
+    // with the height of "0" in that font.
+    native.windowFont =
+        CreateLayoutFont(layout.font, ScreenFontHeight(layout, ScreenPixelsPerInch()));
+    const int textHeight = TextHeightOf(native.windowFont);
+    if (textHeight != layout.textHeight && textHeight > 0)
+        native.scale = LayoutScale(layout, textHeight);
+    native.clientSize = {native.scale(layout.bounds.width), native.scale(layout.bounds.height)};
+
+    const DWORD style = WindowStyle(layout);
+    const DWORD extendedStyle = WindowExtendedStyle(layout);
+    RECT frame{0, 0, native.clientSize.cx, native.clientSize.cy};
+    AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
+    native.window = CreateWindowExW(
+        extendedStyle, className.c_str(), Wide(layout.caption ? layout.caption : "").c_str(), style,
+        layout.bounds.left, layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top,
+        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), &native);
+    if (!native.window)
+        throw std::runtime_error("cannot create the window of a form");
+    if (Application) {
+        const TNativeApplication& application = Application->Native();
+        SendMessageW(native.window, WM_SETICON, ICON_BIG,
+                     reinterpret_cast<LPARAM>(application.Icon()));
+        SendMessageW(native.window, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(application.SmallIcon()));
+    }
+    SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.windowFont), FALSE);
+
+    // Parents come before their children in the layout, so a parent's window and font exist
+    // when its children are made.
+    for (const TControlDescription& description : layout.controls) {
+        auto control = std::make_unique<TNativeControl>();
+        const TNativeControl* parent =
+            description.parent >= 0
+                ? native.controls.at(static_cast<std::size_t>(description.parent)).get()
+                : nullptr;
+        if (description.hasFont) {
+            control->font =
+                CreateLayoutFont(description.font, native.scale(description.font.height));
+            control->ownsFont = true;
+            control->textColor = TextColorOf(description.font);
+        } else {
+            control->font = parent ? parent->font : native.windowFont;
+            control->textColor = parent ? parent->textColor : TextColorOf(layout.font);
+        }
+        CreateControlWindow(native, description, parent ? parent->window : native.window, *control);
+        m_controls.push_back(MakeControl(*this, description, *control));
+        control->control = m_controls.back().get();
+        native.controls.push_back(std::move(control));
+    }
+    for (const auto& control : m_controls) {
+        if (auto* button = dynamic_cast<TBitBtn*>(control.get()))
+            SetWindowTextW(button->Native().window, Wide(button->Caption()).c_str());
+        if (control->ControlClass() == TControlClass::Label)
+            SizeLabelToText(control->Native());
+    }
+    TKeyTarget::Attach(native.window, &native);
+}
+
+TForm::~TForm() = default;
+
+void TForm::Show()
+{
+    TNativeForm& native = *m_native;
+    if (native.shownBefore) {
+        ShowWindow(native.window, SW_SHOW);
+        return;
+    }
+    native.shownBefore = true;
+    if (m_layout->position == TPosition::poScreenCenter) {
+        RECT frame;
+        GetWindowRect(native.window, &frame);
+        const TBounds screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const TPoint corner =
+            CentredPosition(screen, {frame.right - frame.left, frame.bottom - frame.top});
+        SetWindowPos(native.window, nullptr, corner.x, corner.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!IsMainForm(*this)) {
+        ShowWindow(native.window, SW_SHOWNORMAL);
+        return;
+    }
+    // The application window is the taskbar entry: it shows (at no size) with the main form,
+    // just after it, so that the form reaches the screen first.
+    const HWND application = ApplicationWindow();
+    const auto showApplication = [application] {
+        SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const int command = StartupShowCommand();
+    if (command == SW_SHOWMINNOACTIVE) {
+        showApplication();
+        ShowWindow(native.window, SW_SHOWNOACTIVATE);
+        ShowWindow(application, SW_SHOWMINNOACTIVE);
+        return;
+    }
+    ShowWindow(native.window, command);
+    showApplication();
+    SetForegroundWindow(native.window);
+}
+
+void TForm::Close()
+{
+    SendMessageW(m_native->window, WM_CLOSE, 0, 0);
+}

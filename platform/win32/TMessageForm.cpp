@@ -1,0 +1,305 @@
+// The message box on the Win32 API: a window of our own in the system's message font, laid out
+// by the shared box rules, with its own modal loop.
+
+#include "TMessageForm.h"
+
+#include "BoxRules.h"
+#include "Guarded.h"
+#include "KeyTarget.h"
+#include "TNativeApplication.h"
+#include "TaskModality.h"
+#include "Wide.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const wchar_t kBoxClass[] = L"TMessageForm";
+const std::string kOkCaption = "OK";
+constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kBoxExtendedStyle = WS_EX_DLGMODALFRAME;
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
+
+// A carriage return alone starts a new line; Windows' text drawing wants it with a line feed.
+std::wstring WithLineFeeds(const std::wstring& text)
+{
+    std::wstring lines;
+    lines.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        lines += text[i];
+        if (text[i] == L'\r' && (i + 1 == text.size() || text[i + 1] != L'\n'))
+            lines += L'\n';
+    }
+    return lines;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text)
+{
+    if (!OpenClipboard(owner))
+        return;
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* target = GlobalLock(memory)) {
+            std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(target));
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+class TMessageBoxWindow final : public TKeyTarget {
+public:
+    TMessageBoxWindow(const std::string& caption, TMessageIcon icon, const std::string& text);
+    ~TMessageBoxWindow() override;
+
+    void RunModal();
+    bool TakeKey(const MSG& message) override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    void Copy();
+
+    std::string m_caption;
+    std::string m_text;
+    std::wstring m_wideText;
+    HICON m_icon = nullptr;
+    HFONT m_font = nullptr;
+    TBoxArrangement m_arrangement{};
+    HWND m_window = nullptr;
+    HWND m_ok = nullptr;
+    bool m_done = false;
+};
+
+void RegisterBoxClass(HINSTANCE instance, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    if (GetClassInfoExW(instance, kBoxClass, &windowClass))
+        return;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kBoxClass;
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error("cannot register the message box's class");
+}
+
+// Measures a text in a font: single-line, or wrapped at `wrapWidth` when that is above 0.
+SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
+{
+    const HGDIOBJ previous = SelectObject(dc, font);
+    RECT extent{0, 0, wrapWidth, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | (wrapWidth > 0 ? kTextFormat : DT_SINGLELINE | DT_NOPREFIX));
+    SelectObject(dc, previous);
+    return {extent.right - extent.left, extent.bottom - extent.top};
+}
+
+TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
+                                     const std::string& text)
+    : m_caption(caption), m_text(text), m_wideText(WithLineFeeds(Wide(text)))
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterBoxClass(instance, Procedure);
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    m_font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
+    if (icon == TMessageIcon::Information)
+        m_icon = LoadIconW(nullptr, IDI_INFORMATION);
+
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, m_font);
+    TEXTMETRICW textMetrics{};
+    GetTextMetricsW(dc, &textMetrics);
+    SelectObject(dc, previous);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int lineHeight = textMetrics.tmHeight;
+    const TBoxSpacing spacing = BoxSpacingFor(lineHeight);
+
+    TBoxContent content{};
+    const SIZE textSize = Measure(dc, m_font, m_wideText, BoxTextWidthLimit(screenWidth));
+    content.text = {textSize.cx, textSize.cy};
+    content.hasIcon = m_icon != nullptr;
+    const SIZE okSize = Measure(dc, m_font, Wide(kOkCaption), 0);
+    content.button =
+        BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, lineHeight + 10}, spacing);
+    content.spacing = spacing;
+    // Room for the caption beside the caption bar's icon and close box.
+    const SIZE captionSize = Measure(dc, captionFont, Wide(caption), 0);
+    content.captionWidth = captionSize.cx + GetSystemMetrics(SM_CXSMICON) +
+                           2 * GetSystemMetrics(SM_CXSIZE) + spacing.margin;
+    ReleaseDC(nullptr, dc);
+    DeleteObject(captionFont);
+    m_arrangement = ArrangeBox(content);
+
+    RECT frame{0, 0, m_arrangement.client.width, m_arrangement.client.height};
+    AdjustWindowRectEx(&frame, kBoxStyle, FALSE, kBoxExtendedStyle);
+    const TSize size{frame.right - frame.left, frame.bottom - frame.top};
+    const TPoint corner = CentredPosition({0, 0, screenWidth, GetSystemMetrics(SM_CYSCREEN)}, size);
+
+    HWND owner = GetActiveWindow();
+    if (!owner)
+        owner = ApplicationWindow();
+    m_window =
+        CreateWindowExW(kBoxExtendedStyle, kBoxClass, Wide(caption).c_str(), kBoxStyle, corner.x,
+                        corner.y, size.width, size.height, owner, nullptr, instance, this);
+    if (!m_window)
+        throw std::runtime_error("cannot create the message box");
+    const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
+    DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(systemMenu, SC_MINIMIZE, MF_BYCOMMAND);
+    DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(systemMenu, SC_RESTORE, MF_BYCOMMAND);
+
+    const TBounds& button = m_arrangement.button;
+    m_ok = CreateWindowExW(0, L"BUTTON", Wide(kOkCaption).c_str(),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, button.left,
+                           button.top, button.width, button.height, m_window, nullptr, instance,
+                           nullptr);
+    SendMessageW(m_ok, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    TKeyTarget::Attach(m_window, this);
+}
+
+TMessageBoxWindow::~TMessageBoxWindow()
+{
+    if (m_window) {
+        TKeyTarget::Detach(m_window);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+    if (m_font)
+        DeleteObject(m_font);
+}
+
+void TMessageBoxWindow::RunModal()
+{
+    TTaskModality modality(m_window);
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    SetForegroundWindow(m_window);
+    SetFocus(m_ok);
+    bool quit = false;
+    while (!m_done) {
+        if (!PumpMessage()) {
+            quit = true;
+            break;
+        }
+    }
+    // The others take input again before the box goes, so the activation returns to them.
+    modality.Release();
+    ShowWindow(m_window, SW_HIDE);
+    if (quit)
+        PostQuitMessage(0); // the application's loop ends too
+}
+
+bool TMessageBoxWindow::TakeKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const TModifiers modifiers = CurrentModifiers();
+    switch (message.wParam) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+        if (modifiers.shift || modifiers.ctrl || modifiers.alt)
+            return true;
+        m_done = true;
+        return true;
+    case 'C':
+        if (!modifiers.ctrl || modifiers.shift || modifiers.alt)
+            return false;
+        Copy();
+        return true;
+    case VK_TAB:
+        return true; // the one button keeps the focus
+    }
+    return false;
+}
+
+void TMessageBoxWindow::Copy()
+{
+    MessageBeep(0);
+    PutOnClipboard(m_window, Wide(BoxCopyText(m_caption, m_text, {kOkCaption})));
+}
+
+LRESULT CALLBACK TMessageBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* box = reinterpret_cast<TMessageBoxWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!box)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return Guarded([&]() -> LRESULT {
+        if (!box->m_window)
+            box->m_window = window; // messages of CreateWindowExW itself
+        return box->Handle(message, wParam, lParam);
+    });
+}
+
+LRESULT TMessageBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == m_ok &&
+            (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED))
+            m_done = true;
+        return 0;
+    case WM_CLOSE:
+        m_done = true;
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && m_ok)
+            SetFocus(m_ok);
+        return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_CTLCOLORBTN:
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void TMessageBoxWindow::Paint()
+{
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(m_window, &paint);
+    if (m_icon)
+        DrawIconEx(dc, m_arrangement.icon.left, m_arrangement.icon.top, m_icon, kBoxIconSize,
+                   kBoxIconSize, 0, nullptr, DI_NORMAL);
+    const HGDIOBJ previous = SelectObject(dc, m_font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    // The text was measured to fit its place; drawn in all the room up to the margin, a
+    // rounding in the measure cannot push its last word onto a line of its own.
+    const TBounds& bounds = m_arrangement.text;
+    const int margin = bounds.top;
+    RECT area{bounds.left, bounds.top,
+              std::max(bounds.left + bounds.width, m_arrangement.client.width - margin),
+              std::max(bounds.top + bounds.height, m_arrangement.button.top)};
+    DrawTextW(dc, m_wideText.c_str(), static_cast<int>(m_wideText.size()), &area, kTextFormat);
+    SelectObject(dc, previous);
+    EndPaint(m_window, &paint);
+}
+
+} // namespace
+
+void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)
+{
+    TMessageBoxWindow box(caption, icon, text);
+    box.RunModal();
+}

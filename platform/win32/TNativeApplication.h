@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Win32.h"
+
+#include <string>
+
+// The Windows side of the application object: the module, the hidden application window that
+// carries the taskbar entry and owns the main form, and the program's icon.
+class TNativeApplication {
+public:
+    TNativeApplication();
+    ~TNativeApplication();
+    TNativeApplication(const TNativeApplication&) = delete;
+    TNativeApplication& operator=(const TNativeApplication&) = delete;
+
+    HINSTANCE Instance() const { return m_instance; }
+    HWND Window() const { return m_window; }
+    HICON Icon() const { return m_icon; }
+    HICON SmallIcon() const { return m_smallIcon; }
+
+    // Creates the application window with the title as its caption.
+    void CreateWindowWithTitle(const std::wstring& title);
+
+    bool Terminated() const { return m_terminated; }
+    void SetTerminated() { m_terminated = true; }
+
+private:
+    HINSTANCE m_instance;
+    HICON m_icon;
+    HICON m_smallIcon;
+    HWND m_window = nullptr;
+    bool m_terminated = false;
+};
+
+// The application window, or nullptr before the application object exists.
+HWND ApplicationWindow();

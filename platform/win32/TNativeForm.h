@@ -1,0 +1,64 @@
+#pragma once
+
+#include "KeyTarget.h"
+#include "LayoutScaling.h"
+#include "TFormDescription.h"
+#include "Win32.h"
+
+#include <memory>
+#include <vector>
+
+class TControl;
+class TForm;
+
+// The Windows side of a control: its window, the font it draws in and, for a bitmap button, its
+// glyphs. Every control's window carries a pointer to it (GWLP_USERDATA).
+class TNativeControl {
+public:
+    TNativeControl() = default;
+    ~TNativeControl();
+    TNativeControl(const TNativeControl&) = delete;
+    TNativeControl& operator=(const TNativeControl&) = delete;
+
+    HWND window = nullptr;
+    TControl* control = nullptr; // set once the form has made the control
+    HFONT font = nullptr;        // the font it shows, its own or one of its parent's
+    bool ownsFont = false;
+    COLORREF textColor = 0;
+    WNDPROC classProcedure = nullptr; // the procedure of Windows' own class, for subclassed ones
+    HBITMAP glyph = nullptr;          // a bitmap button's glyph and its greyed twin
+    HBITMAP disabledGlyph = nullptr;
+    bool mousePressed = false; // an edit gets the focus from a click of the mouse
+};
+
+// The Windows side of a form: its top-level window, the window font and the controls' sides,
+// in the layout's order. It applies the form's key rules before Windows sees a key.
+class TNativeForm final : public TKeyTarget {
+public:
+    explicit TNativeForm(TForm& form);
+    ~TNativeForm() override;
+
+    TForm& form;
+    HWND window = nullptr;
+    HFONT windowFont = nullptr;
+    TScale scale;      // from the stored layout to the screen
+    SIZE clientSize{}; // scaled
+    std::vector<std::unique_ptr<TNativeControl>> controls;
+    TControl* focused = nullptr; // the control that has or last had the focus
+    bool shownBefore = false;
+
+    bool TakeKey(const MSG& message) override;
+
+    // The control whose window that is, or nullptr.
+    TControl* ControlOf(HWND control) const;
+    // Gives the focus to the control that had it last, or to the first tab stop.
+    void RestoreFocus();
+    // Notes the control that got the focus and moves the default frame after it.
+    void FocusChanged(TControl* now);
+    // Moves the focus to the next (or previous) tab stop, round the end.
+    void MoveFocus(bool backwards);
+
+    // Handles the messages that a form and its group boxes get from their controls; false when
+    // the message is not one of them.
+    bool HandleControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+};

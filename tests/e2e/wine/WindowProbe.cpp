@@ -1,0 +1,208 @@
+// What the Windows side of a running program shows, read from another process the way any
+// Windows tool reads it, for the end-to-end tests under Wine:
+//   window_probe windows    every top-level window of the session as one JSON object a line:
+//                           class, caption, styles, owner, rectangles, system menu, children,
+//                           and the active and focused window of its thread
+//   window_probe clipboard  the clipboard's Unicode text as a JSON string, or null
+//   window_probe screen     the screen's size, pixels per inch and button-face colour
+//   window_probe run SHOW PROGRAM
+//                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
+//                           as a shell's shortcut does, and ends with its exit code
+// Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
+// so a carriage return or a missing line feed shows.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+std::string Json(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (const wchar_t c : text) {
+        if (c == L'"' || c == L'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        }
+    }
+    return out + "\"";
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t buffer[4096];
+    const LRESULT length = SendMessageW(window, WM_GETTEXT, sizeof buffer / sizeof *buffer,
+                                        reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t buffer[256];
+    const int length = GetClassNameW(window, buffer, 256);
+    return std::wstring(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string Rect(const RECT& r)
+{
+    char out[96];
+    std::snprintf(out, sizeof out, "[%ld, %ld, %ld, %ld]", r.left, r.top, r.right, r.bottom);
+    return out;
+}
+
+std::string Handle(HWND window)
+{
+    return std::to_string(reinterpret_cast<UINT_PTR>(window));
+}
+
+std::string Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM context)
+{
+    auto& out = *reinterpret_cast<std::string*>(context);
+    RECT rect;
+    GetWindowRect(child, &rect);
+    if (out.back() != '[')
+        out += ", ";
+    out += "{\"handle\": " + Handle(child) + ", \"class\": " + Json(ClassOf(child)) +
+           ", \"text\": " + Json(TextOf(child)) +
+           ", \"style\": " + std::to_string(GetWindowLongW(child, GWL_STYLE)) +
+           ", \"parent\": " + Handle(GetParent(child)) + ", \"rect\": " + Rect(rect) +
+           ", \"visible\": " + Bool(IsWindowVisible(child)) +
+           ", \"enabled\": " + Bool(IsWindowEnabled(child));
+    if (ClassOf(child) == L"Edit")
+        out += ", \"limit\": " + std::to_string(SendMessageW(child, EM_GETLIMITTEXT, 0, 0));
+    out += "}";
+    return TRUE;
+}
+
+std::string SystemMenu(HWND window)
+{
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu)
+        return "null";
+    const auto has = [menu](UINT command) {
+        return GetMenuState(menu, command, MF_BYCOMMAND) != static_cast<UINT>(-1);
+    };
+    return "{\"size\": " + Bool(has(SC_SIZE)) + ", \"maximize\": " + Bool(has(SC_MAXIMIZE)) +
+           ", \"minimize\": " + Bool(has(SC_MINIMIZE)) + ", \"close\": " + Bool(has(SC_CLOSE)) +
+           "}";
+}
+
+BOOL CALLBACK PrintTopLevel(HWND window, LPARAM)
+{
+    const std::wstring windowClass = ClassOf(window);
+    if (windowClass == L"IME" || windowClass == L"MSCTFIME UI")
+        return TRUE;
+    RECT rect, client;
+    GetWindowRect(window, &rect);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(thread, &gui);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    std::string children = "[";
+    EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(&children));
+    children += "]";
+    std::printf("{\"handle\": %s, \"class\": %s, \"text\": %s, \"style\": %ld, \"exStyle\": %ld, "
+                "\"owner\": %s, \"process\": %lu, \"visible\": %s, \"enabled\": %s, "
+                "\"showCmd\": %u, \"rect\": %s, \"client\": [%ld, %ld], \"clientOrigin\": "
+                "[%ld, %ld], \"systemMenu\": %s, \"active\": %s, \"focus\": %s, "
+                "\"children\": %s}\n",
+                Handle(window).c_str(), Json(windowClass).c_str(), Json(TextOf(window)).c_str(),
+                GetWindowLongW(window, GWL_STYLE), GetWindowLongW(window, GWL_EXSTYLE),
+                Handle(GetWindow(window, GW_OWNER)).c_str(), process,
+                Bool(IsWindowVisible(window)).c_str(), Bool(IsWindowEnabled(window)).c_str(),
+                placement.showCmd, Rect(rect).c_str(), client.right, client.bottom, origin.x,
+                origin.y, SystemMenu(window).c_str(), Handle(gui.hwndActive).c_str(),
+                Handle(gui.hwndFocus).c_str(), children.c_str());
+    return TRUE;
+}
+
+int PrintClipboard()
+{
+    std::string text = "null";
+    if (OpenClipboard(nullptr)) {
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = Json(chars);
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+int PrintScreen()
+{
+    const HDC dc = GetDC(nullptr);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    std::printf("{\"width\": %d, \"height\": %d, \"pixelsPerInch\": %d, "
+                "\"buttonFace\": [%d, %d, %d]}\n",
+                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                GetDeviceCaps(dc, LOGPIXELSY), GetRValue(face), GetGValue(face), GetBValue(face));
+    ReleaseDC(nullptr, dc);
+    return 0;
+}
+
+int Run(int show, const char* program)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process{};
+    std::string commandLine = std::string("\"") + program + "\"";
+    if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::fprintf(stderr, "cannot start %s (error %lu)\n", program, GetLastError());
+        return 126;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The same coordinates as the program sees, whose manifest makes it aware of the density.
+    SetProcessDPIAware();
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "windows") {
+        EnumWindows(PrintTopLevel, 0);
+        return 0;
+    }
+    if (command == "clipboard")
+        return PrintClipboard();
+    if (command == "screen")
+        return PrintScreen();
+    if (command == "run" && argc == 4)
+        return Run(std::atoi(argv[2]), argv[3]);
+    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM\n");
+    return 2;
+}

@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""Drives Knobelwix.exe under Wine on its own X display the way a user does.
+
+usage: knobelwix_wine_e2e.py PROGRAM PROBE PREFIX ARTIFACT_DIR SCENARIO
+
+PROGRAM is Knobelwix.exe, PROBE window_probe.exe, PREFIX the test run's Wine prefix (scenario
+"prefix" makes it once; the others reuse it, one at a time). Keys are real key events (XTEST)
+sent to the window that has the focus; what the windows are made of is read on the Windows side
+by the probe. On failure the screen goes to ARTIFACT_DIR/e2e-wine-SCENARIO-failure.png.
+"""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import wine_session as ws  # noqa: E402
+from scenario import check, run_scenario, tools_missing  # noqa: E402
+from wine_session import SessionError, WineSession, child, settle  # noqa: E402
+from xsession import missing_tools  # noqa: E402
+
+MAIN_CAPTION = "Knobelwix (V0.9)"
+CLIENT_96 = (266, 231)
+ERROR_TEXT = "'{}' ist kein g\u00fcltiger Integerwert."
+RULE = "-" * 27
+WS_MINIMIZEBOX_MAX = ws.WS_MINIMIZEBOX | ws.WS_MAXIMIZEBOX
+
+
+def box_copy(caption, text):
+    """The Ctrl+C copy of a box with one OK button, exactly."""
+    return "".join(line + "\r\n" for line in (RULE, caption, RULE, text, RULE, "OK   ", RULE))
+
+
+def centred(window, screen):
+    left, top, right, bottom = window["rect"]
+    expected_left = max((screen["width"] - (right - left)) // 2, 0)
+    expected_top = max((screen["height"] - (bottom - top)) // 2, 0)
+    return (left, top) == (expected_left, expected_top)
+
+
+class Context:
+    def __init__(self, prefix, probe, artifacts):
+        self.prefix, self.probe, self.artifacts = prefix, probe, artifacts
+
+
+class Run:
+    """One scenario: the session, the program and the helpers that read what it shows."""
+
+    def __init__(self, session, exe):
+        self.session = session
+        self.exe = exe
+        self.process = None
+
+    def start(self, exe=None, show=None):
+        """Starts the program (with a start-up show state, through the probe) and waits for
+        its two windows: the main form, and the application window once the form shows."""
+        if show is None:
+            self.process = self.session.start_exe(exe or self.exe)
+        else:
+            self.process = self.session.start(["wine", self.session.probe_program, "run",
+                                               str(show), exe or self.exe])
+        self.main = self.session.window("TForm1", self.process)
+        self.application = self.session.window("TApplication", self.process)
+        return self.main
+
+    def focused(self):
+        """The class and text of the control that has the focus on the Windows side."""
+        main = self.session.refreshed(self.main)
+        for control in main["children"]:
+            if control["handle"] == main["focus"]:
+                return control["class"], control["text"]
+        return None, None
+
+    def wait_focus(self, text, what):
+        self.session.wait_until(lambda: self.focused()[1] == text, 10, what)
+
+    def edit(self):
+        return child(self.session.refreshed(self.main), "Edit")
+
+    def box(self, window_class="TMessageForm"):
+        return self.session.window(window_class, self.process)
+
+    def close_box(self, key, window_class="TMessageForm"):
+        self.session.key(key)
+        self.session.no_window(window_class)
+
+    def copy_of(self):
+        """Ctrl+C in the active box, and what it put on the clipboard."""
+        copy = self.copy_if_offered()
+        check(copy is not None, "Ctrl+C put nothing on the clipboard")
+        return copy
+
+    def copy_if_offered(self, timeout=3.0):
+        """Ctrl+C in the active box: the new clipboard text, or None when it stays as it was."""
+        before = self.session.clipboard()
+        self.session.key("ctrl+c")
+        try:
+            self.session.wait_until(lambda: self.session.clipboard() != before, timeout,
+                                    "the copy to reach the clipboard")
+        except SessionError:
+            return None
+        return self.session.clipboard()
+
+    def end_with_alt_f4(self):
+        self.session.key("alt+F4")
+        code = self.session.wait_for_exit(self.process)
+        check(code == 0, f"the program ended with code {code}, not 0")
+
+
+# --- scenarios ------------------------------------------------------------------------------
+
+
+def scenario_start(run, context):
+    """Caption, client size, centring, focus, frame and the application window."""
+    main = run.start()
+    screen = run.session.screen_info()
+    check(main["text"] == MAIN_CAPTION, f"main window caption {main['text']!r}")
+    check(tuple(main["client"]) == CLIENT_96, f"client area {main['client']} at 96 dpi")
+    check(centred(main, screen), f"window at {main['rect']} is not centred on {screen}")
+    style = main["style"]
+    check(style & WS_MINIMIZEBOX_MAX == WS_MINIMIZEBOX_MAX and style & ws.WS_SYSMENU,
+          "the main window lacks its system menu, minimise or maximise box")
+    check(not style & ws.WS_THICKFRAME, "the main window's border resizes")
+    run.wait_focus("", "the focus to go to the empty count field")
+    check(run.focused()[0] == "Edit", f"focus on {run.focused()}")
+    # No length limit of the program's own: Windows' largest.
+    check(run.edit()["limit"] >= 0x7FFFFFFE, f"the field is limited to {run.edit()['limit']}")
+
+    application = run.application
+    check(main["owner"] == application["handle"], "the main form is not owned by the "
+          "application window")
+    check(application["text"] == "Knobelwix", f"application window {application['text']!r}")
+    check(application["client"] == [0, 0], "the application window shows a client area")
+    app_style = application["style"]
+    check(app_style & ws.WS_SYSMENU and app_style & ws.WS_MINIMIZEBOX
+          and not app_style & (ws.WS_MAXIMIZEBOX | ws.WS_THICKFRAME),
+          "the application window's system menu offers sizing or maximising")
+    buttons = [c for c in main["children"] if c["class"] == "Button"
+               and c["style"] & ws.BS_TYPEMASK == ws.BS_OWNERDRAW]
+    check(sorted(b["text"] for b in buttons) == ["&Information", "&Los geht's!",
+                                                 "&Schlie\u00dfen"],
+          f"bitmap buttons {[b['text'] for b in buttons]}")
+
+    # The taskbar shows the application window's entry, not the form's.
+    entry = run.session.x_windows("^Knobelwix$", visible=False)
+    form = xwindow_of(run, re.escape(MAIN_CAPTION))
+    check(entry and "SKIP_TASKBAR" not in (x_state(run, entry[0]) or ""),
+          "the application window is no taskbar entry")
+    check("SKIP_TASKBAR" in (x_state(run, form) or ""), "the main form has a taskbar entry "
+          "of its own")
+    # The form is in the button-face colour where no control covers it: below the group box.
+    width, height, rgb = run.session.window_pixels(form)
+    x, y = 4, height - 4
+    pixel = list(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3])
+    check(pixel == screen["buttonFace"], f"the form's colour {pixel}, not the button face "
+          f"{screen['buttonFace']}")
+    run.end_with_alt_f4()
+
+
+def x_state(run, window):
+    return run.session.window_property(window, "_NET_WM_STATE")
+
+
+def scenario_result_box(run, context):
+    """12 and Enter: the result box, its copy, modality, Escape and Enter, focus back."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.type_text("12")
+    run.session.key("Return")
+    box = run.box()
+    screen = run.session.screen_info()
+    check(box["text"] == "Knobelwix", f"result box caption {box['text']!r}")
+    check(centred(box, screen), f"result box at {box['rect']} is not centred")
+    check([c["text"] for c in box["children"]] == ["OK"], f"box controls {box['children']}")
+    check(box["style"] & ws.WS_SYSMENU and not box["style"] & WS_MINIMIZEBOX_MAX,
+          "the box has a minimise or maximise box, or no close box")
+    check(box["owner"] == run.main["handle"], "the box is not owned by the active window")
+    check(not run.session.refreshed(run.main)["enabled"], "the main window takes input "
+          "while the box is open")
+    check(run.copy_of() == box_copy("Knobelwix", "..."), "the copy of the result box")
+    run.close_box("Escape")
+    run.wait_focus("12", "the focus back in the field with its 12")
+    check(run.session.refreshed(run.main)["enabled"], "the main window stays disabled")
+
+    run.session.key("Return")
+    run.box()
+    run.close_box("Return")
+    run.wait_focus("12", "the focus back in the field after Enter on OK")
+    run.end_with_alt_f4()
+
+
+def scenario_error_box(run, context):
+    """"" and "abc": the system's error box with its exact text, modal; the loop goes on."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    for typed in ("", "abc"):
+        if typed:
+            run.session.type_text(typed)
+        run.session.key("Return")
+        box = run.box("#32770")
+        check(box["text"] == "Knobelwix", f"error report caption {box['text']!r}")
+        texts = [c["text"] for c in box["children"] if c["class"] == "Static" and c["text"]]
+        check(texts == [ERROR_TEXT.format(typed)], f"error report text {texts}")
+        check(any(c["class"] == "Static" and c["style"] & 0x1F == ws.SS_ICON
+                  for c in box["children"]), "the error report has no icon")
+        check([c["text"] for c in box["children"] if c["class"] == "Button"] == ["OK"],
+              "the error report's buttons")
+        check(not run.session.refreshed(run.main)["enabled"], "the main window takes input "
+              "while the error report is open")
+        if typed:
+            # Windows' own box copies itself on Ctrl+C in the same form as ours; Wine's (up to
+            # version 8 at least) offers no copy, and then the clipboard stays as it was.
+            copy = run.copy_if_offered()
+            if copy is None:
+                print("note: the system's message box offers no Ctrl+C copy")
+            else:
+                check(copy == box_copy("Knobelwix", ERROR_TEXT.format(typed)),
+                      f"the error report's copy {copy!r}")
+        run.close_box("Return", "#32770")
+        run.wait_focus(typed, "the focus back in the field with its text")
+    run.end_with_alt_f4()
+
+
+def scenario_information_box(run, context):
+    """Alt+I: the information box with its icon and text; the copy keeps the lone CRs."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.key("alt+i")
+    box = run.box()
+    check(box["text"] == "Informationen", f"information box caption {box['text']!r}")
+    copy = run.copy_of()
+    lines = copy.split("\r\n")
+    check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
+          f"the information box's copy {copy!r}")
+    text = "\r\n".join(lines[3:-4])
+    check(text.startswith("Knobelwix (V0.9)\rKleines \"Knobelwix-Programm\" zur Frage: "
+                          "Was mache ich?\r\r") and "\n" not in text,
+          f"the information text in the copy {text!r}")
+    # The information icon stands at the top left: a 32 x 32 square that is not button face.
+    width, height, rgb = run.session.window_pixels(xwindow_of(run, "Informationen"))
+    face = rgb[0:3]
+    corner = [rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]
+              for y in range(8, 48) for x in range(8, 48)]
+    check(sum(pixel != face for pixel in corner) > 200, "no icon at the box's top left")
+    run.close_box("Escape")
+    run.wait_focus("", "the focus back in the field")
+    run.end_with_alt_f4()
+
+
+def xwindow_of(run, title, visible=True):
+    """The X window that shows the Windows window of that caption."""
+    found = []
+
+    def mapped():
+        found[:] = run.session.x_windows("^" + title + "$", visible)
+        return bool(found)
+
+    run.session.wait_until(mapped, 10, f"the X window of {title!r}")
+    return found[0]
+
+
+def x_mapped(run, window):
+    return "IsViewable" in run.session.run(["xwininfo", "-id", str(window)])
+
+
+def check_default_frame(run, default):
+    """Only the button captioned `default` shows the default frame, a black outline."""
+    def framed():
+        width, _, rgb = run.session.window_pixels("root")
+        buttons = [c for c in run.session.refreshed(run.main)["children"]
+                   if c["class"] == "Button" and c["style"] & ws.BS_TYPEMASK == ws.BS_OWNERDRAW]
+        corners = {}
+        for button in buttons:
+            left, top = button["rect"][:2]
+            offset = (top * width + left) * 3
+            corners[button["text"]] = rgb[offset:offset + 3] == b"\0\0\0"
+        return corners == {b["text"]: b["text"] == default for b in buttons}
+
+    run.session.wait_until(framed, 5, f"the default frame on {default!r} alone")
+
+
+def scenario_keys(run, context):
+    """Tab order both ways, Escape does nothing, Enter and letters on buttons, Alt+L."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    order = ["", "&Los geht's!", "&Information", "&Schlie\u00dfen", ""]
+    for expected in order[1:]:
+        run.session.key("Tab")
+        run.wait_focus(expected, f"Tab to {expected!r}")
+    for expected in reversed(order[:-1]):
+        run.session.key("shift+Tab")
+        run.wait_focus(expected, f"Shift+Tab to {expected!r}")
+
+    # The default frame is on the button that Enter would press: the default button from the
+    # field, the focused button itself from a button.
+    check_default_frame(run, "&Los geht's!")
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    check_default_frame(run, "&Information")
+    run.session.key("shift+Tab", "shift+Tab")
+    run.wait_focus("", "the focus back in the field")
+
+    # A focus from the keyboard selects the field's whole text, a click of the mouse does not.
+    run.session.type_text("12")
+    run.session.key("Tab", "shift+Tab")
+    run.wait_focus("12", "the focus back in the field with its 12")
+    run.session.type_text("7")
+    run.session.wait_until(lambda: run.edit()["text"] == "7", 5, "7 to replace the selected 12")
+    run.session.key("Tab")
+    run.wait_focus("&Los geht's!", "the focus on the start button")
+    left, top, right, bottom = run.edit()["rect"]
+    run.session.run(["xdotool", "mousemove", "--sync", str(right - 4), str((top + bottom) // 2),
+                     "click", "1"])
+    run.wait_focus("7", "the click to focus the field")
+    run.session.type_text("3")
+    run.session.wait_until(lambda: run.edit()["text"] == "73", 5, "3 to go after the 7")
+    run.session.key(*["BackSpace"] * 2)
+    run.session.wait_until(lambda: run.edit()["text"] == "", 5, "the field to be empty again")
+
+    run.session.key("Escape")
+    settle(0.5)
+    check(run.process.poll() is None, "Escape ended the program")
+    check(not any(w["class"] in ("TMessageForm", "#32770") and w["visible"]
+                  for w in run.session.windows()), "Escape opened a box")
+
+    # Enter on the information button opens the information box, not a run.
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    run.session.key("Return")
+    check(run.box()["text"] == "Informationen", "Enter on the information button")
+    run.close_box("Return")
+    run.wait_focus("&Information", "the focus back on the information button")
+    # On a button the letter alone is the access key.
+    run.session.key("Tab")
+    run.wait_focus("&Schlie\u00dfen", "the focus on the close button")
+    run.session.key("i")
+    check(run.box()["text"] == "Informationen", "the letter I on a button")
+    run.close_box("Escape")
+    # Alt+L from the field runs the experiment on its text.
+    run.session.key("Tab")
+    run.wait_focus("", "the focus in the field")
+    run.session.type_text("3")
+    run.session.key("alt+l")
+    check(run.box()["text"] == "Knobelwix", "Alt+L runs the experiment")
+    run.close_box("Escape")
+    # Alt+S closes the window and ends the program with code 0.
+    run.session.key("alt+s")
+    code = run.session.wait_for_exit(run.process)
+    check(code == 0, f"Alt+S ended the program with code {code}")
+
+
+def scenario_close(run, context):
+    """Alt+F4 with text in the field ends the program at once with exit code 0."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.type_text("99")
+    run.end_with_alt_f4()
+
+
+def scenario_titles(run, context):
+    """The application title from the executable's name: DEMO.EXE and DICE.GAME.EXE."""
+    for name, title in (("DEMO.EXE", "Demo"), ("DICE.GAME.EXE", "Dice")):
+        exe = ws.copy_as(run.exe, os.path.join(context.artifacts, "titles"), name)
+        run.start(exe)
+        check(run.application["text"] == title, f"{name}: application title "
+              f"{run.application['text']!r}")
+        run.wait_focus("", "the focus in the field")
+        run.session.type_text("1")
+        run.session.key("Return")
+        check(run.box()["text"] == title, f"{name}: result box caption")
+        run.close_box("Escape")
+        run.end_with_alt_f4()
+
+
+def layout_of(run):
+    """The client size and every control's rectangle relative to the client area."""
+    main = run.session.refreshed(run.main)
+    x, y = main["clientOrigin"]
+    controls = {}
+    for control in main["children"]:
+        left, top, right, bottom = control["rect"]
+        controls[control["class"] + ":" + control["text"]] = (left - x, top - y,
+                                                              right - left, bottom - top)
+    return tuple(main["client"]), controls
+
+
+def scenario_dpi_120(run, context):
+    """At 120 pixels per inch the window and every control grow by the same factor."""
+    run.start()
+    small_client, small = layout_of(run)
+    run.end_with_alt_f4()
+    run.session.close()
+    with WineSession(context.prefix, context.probe, pixels_per_inch=120) as session:
+        try:
+            large_run = Run(session, run.exe)
+            large_run.start()
+            check(session.screen_info()["pixelsPerInch"] == 120, "Wine's density is not 120")
+            large_client, large = layout_of(large_run)
+            factor = large_client[0] / small_client[0]
+            check(factor > 1.1, f"the client area grew from {small_client} to {large_client}")
+            check(abs(large_client[1] - small_client[1] * factor) <= 2,
+                  f"the client area grew out of proportion: {small_client} to {large_client}")
+            check(centred(session.refreshed(large_run.main), session.screen_info()),
+                  "the larger window is not centred")
+            for name, bounds in small.items():
+                grown = large[name]
+                # A label takes the size of its text, whose font grows by whole pixels.
+                tolerance = 4 if name.startswith("Static:") else 2
+                for before, after in zip(bounds, grown):
+                    check(abs(after - before * factor) <= tolerance,
+                          f"{name} went from {bounds} to {grown}, not by {factor:.3f}")
+            large_run.end_with_alt_f4()
+        finally:
+            session._set_density(96)
+
+
+SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE = 2, 3, 7
+SW_NORMAL_STATES = (1, 4)  # what GetWindowPlacement reports for a window shown normally
+
+
+def started_maximised(window):
+    """Whether the window is maximised, or was: openbox refuses to keep a window maximised that
+    cannot be resized (Windows maximises it all the same) and Wine then restores it, but the
+    window stays where maximising put it, its frame just outside the screen's top-left corner,
+    which no centring does."""
+    if window["showCmd"] == SW_SHOWMAXIMIZED:
+        return True
+    left, top, _, _ = window["rect"]
+    frame = window["clientOrigin"][0] - left
+    return frame > 0 and (left, top) == (-frame, -frame)
+
+
+def scenario_show_states(run, context):
+    """Maximised and minimised-without-activation start-up states are honoured; minimised
+    (with activation) shows the window normally. Minimised, the application's taskbar entry
+    restores the window with the focus back in the field."""
+    run.start(show=SW_SHOWMAXIMIZED)
+    run.session.wait_until(lambda: started_maximised(run.session.refreshed(run.main)), 10,
+                           "the main form to start maximised")
+    run.wait_focus("", "the focus in the field of the maximised window")
+    run.end_with_alt_f4()
+
+    run.start(show=SW_SHOWMINIMIZED)
+    check(run.main["showCmd"] in SW_NORMAL_STATES, f"show state {run.main['showCmd']}")
+    run.end_with_alt_f4()
+
+    run.process = run.session.start(["wine", run.session.probe_program, "run",
+                                     str(SW_SHOWMINNOACTIVE), run.exe])
+    application = run.session.window("TApplication", run.process)
+    run.session.wait_until(lambda: run.session.refreshed(application)["showCmd"]
+                           == SW_SHOWMINIMIZED, 10, "the application to start minimised")
+    run.main = run.session.window("TForm1", run.process)
+    form = xwindow_of(run, re.escape(MAIN_CAPTION), visible=False)
+    check(not x_mapped(run, form), "the main form shows while the application is minimised")
+    # The taskbar entry is the application window: activating it brings the form back.
+    entry = run.session.x_windows("^Knobelwix$", visible=False)
+    check(entry, "the application window has no X window to serve as the taskbar entry")
+    run.session.run(["xdotool", "windowactivate", str(entry[0])])
+    run.session.wait_until(lambda: x_mapped(run, form), 10, "the main form to show again")
+    run.wait_focus("", "the focus in the field after the restore")
+    # Wine and openbox agree that the form is active, but X's input focus stays with openbox
+    # after a restore through the taskbar entry until the form is activated on the X side too.
+    run.session.run(["xdotool", "windowactivate", "--sync", str(form)])
+    run.session.key("alt+F4")
+    code = run.session.wait_for_exit(run.process)
+    check(code == 0, f"the program ended with code {code}, not 0")
+
+
+SCENARIOS = {
+    "start": scenario_start,
+    "result-box": scenario_result_box,
+    "error-box": scenario_error_box,
+    "information-box": scenario_information_box,
+    "keys": scenario_keys,
+    "close": scenario_close,
+    "titles": scenario_titles,
+    "dpi-120": scenario_dpi_120,
+    "show-states": scenario_show_states,
+}
+
+
+def main(argv):
+    if len(argv) != 6:
+        print(__doc__, file=sys.stderr)
+        return 2
+    exe, probe, prefix, artifacts, scenario = argv[1:]
+    if scenario == "prefix":
+        ws.make_prefix(prefix)
+        return 0
+    if scenario not in SCENARIOS:
+        print(f"unknown scenario {scenario!r}; known: prefix, {', '.join(SCENARIOS)}",
+              file=sys.stderr)
+        return 2
+    if tools_missing(missing_tools()):
+        return 1
+    os.makedirs(artifacts, exist_ok=True)
+    runs = []
+
+    def play(session):
+        run = Run(session, exe)
+        runs.append(run)
+        SCENARIOS[scenario](run, Context(prefix, probe, artifacts))
+
+    def details(session):
+        return ["program output:" + run.session.output_of(run.process)
+                for run in runs if run.process is not None]
+
+    return run_scenario(f"wine-{scenario}", artifacts, lambda: WineSession(prefix, probe), play,
+                        details)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

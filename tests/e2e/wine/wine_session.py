@@ -1,0 +1,208 @@
+"""Knobelwix.exe under Wine on a private X display, seen from the Windows side as well.
+
+WineSession is an XSession (Xvfb plus openbox) whose programs run under Wine in the test run's
+own prefix. What a window is made of on the Windows side (its class, caption, styles, owner,
+rectangles, children, the focused control) comes from window_probe.exe, a small Windows program
+that reads it from outside as any Windows tool does; the clipboard too, so a copy is read with
+its exact line ends. Python's standard library only.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "drive"))
+
+from xsession import SessionError, XSession  # noqa: E402  (the path above comes first)
+
+# Windows' window styles that the tests look at.
+WS_MAXIMIZEBOX = 0x00010000
+WS_MINIMIZEBOX = 0x00020000
+WS_THICKFRAME = 0x00040000
+WS_SYSMENU = 0x00080000
+WS_CAPTION = 0x00C00000
+WS_DISABLED = 0x08000000
+SS_ICON = 0x3
+BS_TYPEMASK = 0xF
+BS_OWNERDRAW = 0xB
+
+PREFIX_STAMP = "knobelwix-e2e-prefix-made"
+WINE_FONTS = "/usr/share/wine/fonts"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+
+
+def wine_environment(prefix):
+    return {"WINEPREFIX": prefix, "WINEARCH": "win32", "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+def _run_wine(env, argv, timeout=120):
+    # Output goes through files, not pipes: the first Wine program of a session starts Wine's
+    # own services, which inherit its handles and would hold a pipe open long after it ended.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run(["wine", *argv], env=env, stdin=subprocess.DEVNULL, stdout=out,
+                              stderr=err, timeout=timeout).returncode
+        out.seek(0)
+        err.seek(0)
+        if code != 0:
+            raise SessionError(f"wine {' '.join(argv)} failed ({code}): "
+                               + err.read().decode(errors="replace")[-400:])
+        return out.read().decode(errors="replace")
+
+
+def make_prefix(prefix):
+    """Makes the test run's Wine prefix once; later runs find its stamp and reuse it."""
+    stamp = os.path.join(prefix, PREFIX_STAMP)
+    if os.path.exists(stamp):
+        return
+    env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+    env.update(wine_environment(prefix))
+    subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
+    subprocess.run(["wineserver", "--wait"], env=env, timeout=120, check=True)
+    # Debian's Wine finds the fonts of its own (package fonts-wine: "MS Sans Serif" and the rest)
+    # only in the prefix's font folder; without them every face falls back to fontconfig's.
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    for name in os.listdir(WINE_FONTS):
+        target = os.path.join(fonts, name)
+        if not os.path.lexists(target):
+            os.symlink(os.path.join(WINE_FONTS, name), target)
+    with open(stamp, "w"):
+        pass
+
+
+class WineSession(XSession):
+    """An X session whose programs run under Wine in `prefix`, at `pixels_per_inch`."""
+
+    def __init__(self, prefix, probe, pixels_per_inch=96, **kwargs):
+        super().__init__(**kwargs)
+        self.prefix = prefix
+        self.probe_program = probe
+        self.pixels_per_inch = pixels_per_inch
+
+    def __enter__(self):
+        super().__enter__()
+        try:
+            self.env.update(wine_environment(self.prefix))
+            # A Wine server left from an earlier test serves another display; this session
+            # starts its own.
+            self._stop_wine()
+            self._set_density(self.pixels_per_inch)
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def close(self):
+        if self.env is not None and self._programs:
+            for process in self._programs:
+                if process.poll() is None:
+                    process.terminate()
+        if self.env is not None:
+            self._stop_wine()
+        super().close()
+
+    def _stop_wine(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=30)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=30)
+
+    def _set_density(self, pixels_per_inch):
+        """Wine's display density, as its display settings write it."""
+        for key in (DESKTOP_KEY, FONTS_KEY):
+            _run_wine(self.env, ["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                                 "/d", str(pixels_per_inch), "/f"])
+        # The registry reaches the disk, and the next process, when the server ends.
+        self._stop_wine()
+
+    # --- the Windows side ---------------------------------------------------------------------
+
+    def start_exe(self, exe, name="program"):
+        return self.start(["wine", exe], name=name)
+
+    def windows(self):
+        """Every top-level window of the session, as window_probe.exe describes it."""
+        out = _run_wine(self.env, [self.probe_program, "windows"], timeout=30)
+        return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+    def window(self, window_class, process=None, timeout=30.0, visible=True):
+        """The first top-level window of that class (and caption, if given), once it shows."""
+        found = None
+
+        def shown():
+            nonlocal found
+            if process is not None and process.poll() is not None:
+                raise SessionError(f"the program ended with code {process.returncode} before "
+                                   f"a window of class {window_class} showed"
+                                   + self.output_of(process))
+            for window in self.windows():
+                if window["class"] == window_class and window["visible"] == visible:
+                    found = window
+                    return True
+            return False
+
+        self.wait_until(shown, timeout, f"a window of class {window_class}")
+        return found
+
+    def no_window(self, window_class, timeout=10.0):
+        self.wait_until(lambda: not any(w["class"] == window_class and w["visible"]
+                                        for w in self.windows()),
+                        timeout, f"the window of class {window_class} to go")
+
+    def refreshed(self, window):
+        for candidate in self.windows():
+            if candidate["handle"] == window["handle"]:
+                return candidate
+        raise SessionError(f"the window {window['text']!r} is gone")
+
+    def x_windows(self, title_pattern, visible=True):
+        """The (visible) X windows whose title matches, of any process (Wine's run under its
+        preloader, not under the process that this session started)."""
+        only = ["--onlyvisible"] if visible else []
+        done = subprocess.run(["xdotool", "search", *only, "--name", title_pattern],
+                              env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=10)
+        return [int(word) for word in done.stdout.split()]  # exit code 1 means none
+
+    def clipboard(self):
+        out = _run_wine(self.env, [self.probe_program, "clipboard"], timeout=30)
+        return json.loads(out.strip().splitlines()[-1])
+
+    def screen_info(self):
+        out = _run_wine(self.env, [self.probe_program, "screen"], timeout=30)
+        return json.loads(out.strip().splitlines()[-1])
+
+    def wait_for_exit(self, process, timeout=10.0):
+        try:
+            return process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise SessionError(f"the program did not end within {timeout:g} s") from None
+
+
+def copy_as(exe, directory, name):
+    """A copy of the program under another file name, for the title's rule."""
+    os.makedirs(directory, exist_ok=True)
+    target = os.path.join(directory, name)
+    shutil.copyfile(exe, target)
+    return target
+
+
+def child(window, window_class, text=None):
+    """The first child of that class (and text), or None."""
+    for candidate in window["children"]:
+        if candidate["class"].lower() == window_class.lower() and (
+                text is None or candidate["text"] == text):
+            return candidate
+    return None
+
+
+def settle(seconds=0.3):
+    # After a key, the program's answer comes through the X server, Wine and its window
+    # procedure; the waits that follow look for a state, this only spaces key events.
+    time.sleep(seconds)
