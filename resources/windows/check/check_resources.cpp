@@ -118,6 +118,7 @@ int wmain()
           "LegalCopyright read as Windows-1252");
     // Wine counts every program as aware; only Windows tells here.
     Check(IsProcessDPIAware(), "the manifest makes the program aware of the density");
-    Check(GetsCommonControls6(), "the manifest asks for Common Controls 6");
+    Check(!GetsCommonControls6(),
+          "the program keeps the classic controls, without Common Controls 6");
     return failures;
 }
