@@ -136,10 +136,20 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     content.button =
         BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, lineHeight + 10}, spacing);
     content.spacing = spacing;
-    // Room for the caption beside the caption bar's icon and close box.
-    const SIZE captionSize = Measure(dc, captionFont, Wide(caption), 0);
-    content.captionWidth = captionSize.cx + GetSystemMetrics(SM_CXSMICON) +
-                           2 * GetSystemMetrics(SM_CXSIZE) + spacing.margin;
+    // Room for the caption beside the caption bar's icon and three buttons: Windows draws only
+    // the close box here, but a window manager that frames the box (Wine's, for one) may draw
+    // minimise and maximise too, and in a title font of its own; so the caption is measured in
+    // the larger of the system's caption font and a bold message font, and each of the icon,
+    // the three buttons and the title's own padding takes a square of the caption bar's height.
+    LOGFONTW boldMessage = metrics.lfMessageFont;
+    boldMessage.lfWeight = FW_BOLD;
+    const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
+    const LONG captionText = std::max(Measure(dc, captionFont, Wide(caption), 0).cx,
+                                      Measure(dc, boldMessageFont, Wide(caption), 0).cx);
+    DeleteObject(boldMessageFont);
+    constexpr int kCaptionSquares = 5;
+    content.captionWidth = static_cast<int>(captionText) +
+                           kCaptionSquares * GetSystemMetrics(SM_CYCAPTION) + 2 * spacing.margin;
     ReleaseDC(nullptr, dc);
     DeleteObject(captionFont);
     m_arrangement = ArrangeBox(content);

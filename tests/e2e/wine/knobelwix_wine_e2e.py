@@ -12,10 +12,13 @@ by the probe. On failure the screen goes to ARTIFACT_DIR/e2e-wine-SCENARIO-failu
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import wine_session as ws  # noqa: E402
+from pixels import Image, caption_is_elided  # noqa: E402
 from scenario import check, run_scenario, tools_missing  # noqa: E402
 from wine_session import SessionError, WineSession, child, settle  # noqa: E402
 from xsession import missing_tools  # noqa: E402
@@ -171,6 +174,7 @@ def scenario_result_box(run, context):
     box = run.box()
     screen = run.session.screen_info()
     check(box["text"] == "Knobelwix", f"result box caption {box['text']!r}")
+    check_caption_whole(run, "Knobelwix")
     check(centred(box, screen), f"result box at {box['rect']} is not centred")
     check([c["text"] for c in box["children"]] == ["OK"], f"box controls {box['children']}")
     check(box["style"] & ws.WS_SYSMENU and not box["style"] & WS_MINIMIZEBOX_MAX,
@@ -229,6 +233,7 @@ def scenario_information_box(run, context):
     run.session.key("alt+i")
     box = run.box()
     check(box["text"] == "Informationen", f"information box caption {box['text']!r}")
+    check_caption_whole(run, "Informationen")
     copy = run.copy_of()
     lines = copy.split("\r\n")
     check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
@@ -258,6 +263,19 @@ def xwindow_of(run, title, visible=True):
 
     run.session.wait_until(mapped, 10, f"the X window of {title!r}")
     return found[0]
+
+
+def check_caption_whole(run, title):
+    """The window manager shows the box's caption whole beside its buttons, not cut short."""
+    xwindow_of(run, title)
+    time.sleep(0.3)  # the window manager draws the title bar in its own time
+    # The application window, 1 x 1 pixels, may carry the same caption; the box is the wider.
+    window = max(run.session.x_windows("^" + title + "$"),
+                 key=lambda candidate: run.session.frame_geometry(candidate)[2])
+    frame = run.session.frame_geometry(window)
+    title_height = run.session.frame_extents(window)[2]
+    check(not caption_is_elided(Image(run.session.screen_pixels()), frame, title_height),
+          f"the caption {title!r} is cut short in a frame {frame[2]} pixels wide")
 
 
 def x_mapped(run, window):
