@@ -17,7 +17,6 @@ public:
                        QWidget* parent = nullptr);
 
     QPushButton* OkButton() const { return m_ok; }
-    QLabel* TextLabel() const { return m_textLabel; }
 
 protected:
     std::vector<std::string> ButtonLabels() const override;

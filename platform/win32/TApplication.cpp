@@ -135,6 +135,11 @@ TNativeApplication::~TNativeApplication()
     if (m_window)
         DestroyWindow(m_window);
     UnregisterClassW(kApplicationClass, m_instance);
+    // The program's own icons are its to free; the system's stand-in is shared and stays.
+    const HICON systemIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    for (const HICON icon : {m_icon, m_smallIcon})
+        if (icon && icon != systemIcon)
+            DestroyIcon(icon);
 }
 
 TApplication::TApplication()

@@ -165,8 +165,10 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     m_window =
         CreateWindowExW(kBoxExtendedStyle, kBoxClass, Wide(caption).c_str(), kBoxStyle, corner.x,
                         corner.y, size.width, size.height, owner, nullptr, instance, this);
-    if (!m_window)
+    if (!m_window) {
+        DeleteObject(m_font); // a constructor that throws runs no destructor
         throw std::runtime_error("cannot create the message box");
+    }
     const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
     DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     DeleteMenu(systemMenu, SC_MINIMIZE, MF_BYCOMMAND);

@@ -13,7 +13,6 @@ public:
     TNativeApplication(const TNativeApplication&) = delete;
     TNativeApplication& operator=(const TNativeApplication&) = delete;
 
-    HINSTANCE Instance() const { return m_instance; }
     HWND Window() const { return m_window; }
     HICON Icon() const { return m_icon; }
     HICON SmallIcon() const { return m_smallIcon; }

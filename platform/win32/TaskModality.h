@@ -15,9 +15,6 @@ public:
     TTaskModality(const TTaskModality&) = delete;
     TTaskModality& operator=(const TTaskModality&) = delete;
 
-    // The window that was active, the natural owner of the box.
-    HWND PreviouslyActive() const { return m_active; }
-
     // Enables the windows again before the box goes, so that Windows does not hand the
     // activation to another program in between.
     void Release();
