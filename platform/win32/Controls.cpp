@@ -13,11 +13,6 @@
 
 namespace {
 
-TNativeControl* NativeOf(HWND window)
-{
-    return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 // The procedure put in front of Windows' own for the edit, the buttons and the group box: it
 // tells the form where the focus goes, selects an edit's text on a focus not from the mouse, and
 // passes what a group box's controls report on to the form, as their parent would.

@@ -14,11 +14,6 @@ TNativeForm* FormOf(HWND window)
     return reinterpret_cast<TNativeForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-bool IsMainForm(const TForm& form)
-{
-    return Application && Application->MainForm() == &form;
-}
-
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {

@@ -8,11 +8,6 @@ namespace {
 
 const wchar_t kPanelClass[] = L"TPanel";
 
-TNativeControl* NativeOf(HWND window)
-{
-    return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 LRESULT PaintPanel(HWND window, const TNativeControl& panel)
 {
     PAINTSTRUCT paint;

@@ -19,12 +19,12 @@
 
 #include <stdexcept>
 
-namespace {
-
 bool IsMainForm(const TForm& form)
 {
     return Application && Application->MainForm() == &form;
 }
+
+namespace {
 
 std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& description,
                                       TNativeControl& native)

@@ -31,6 +31,15 @@ public:
     bool mousePressed = false; // an edit gets the focus from a click of the mouse
 };
 
+// The side of the control whose window that is, or nullptr.
+inline TNativeControl* NativeOf(HWND window)
+{
+    return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+// Whether the form is the application's main form, whose closing ends the program.
+bool IsMainForm(const TForm& form);
+
 // The Windows side of a form: its top-level window, the window font and the controls' sides,
 // in the layout's order. It applies the form's key rules before Windows sees a key.
 class TNativeForm final : public TKeyTarget {
