@@ -7,7 +7,8 @@ set -euo pipefail
 build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins qt6-wayland)
-package=(dpkg-dev file)
+# The Debian package is built by dpkg-buildpackage with debhelper (debian/).
+package=(dpkg-dev debhelper)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
@@ -17,7 +18,7 @@ windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus-x11
       sway wtype grim
-      desktop-file-utils appstream lintian devscripts git "${package[@]}" "${windows[@]}")
+      desktop-file-utils appstream lintian devscripts git file "${package[@]}" "${windows[@]}")
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${run[@]}") ;;
