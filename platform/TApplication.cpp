@@ -4,9 +4,8 @@
 
 #include "TApplication.h"
 
+#include "EPlatformError.h"
 #include "TForm.h"
-
-#include <stdexcept>
 
 TApplication* Application = nullptr;
 
@@ -38,6 +37,6 @@ void CallEventHandler(const std::function<void()>& handler) noexcept
             Application->HandleException(error);
     } catch (...) {
         if (Application)
-            Application->HandleException(std::runtime_error("Unbekannte Ausnahme"));
+            Application->HandleException(EPlatformError("Unbekannte Ausnahme"));
     }
 }

@@ -10,7 +10,7 @@ The forms:
             each in at most 16 colours with a double-size @2x twin, the glyphs also with a
             greyed -disabled twin for a disabled button
   launcher  hicolor/<size>/apps/Knobelwix.png in full colour for menus and docks
-  windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 48 x 48 and 256 x 256 in full
+  windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 16, 24, 48 and 256 pixels in full
             colour for the shell) and windows/<glyph>.bmp and <glyph>DISABLED.bmp, 18 x 18 in
             16 colours, for the resource compiler
 """
@@ -30,7 +30,7 @@ import art  # noqa: E402
 
 MAX_COLOURS = 16
 LAUNCHER_SIZES = (32, 48, 64, 128, 256)
-ICO_SIZES = (48, 256)  # beside the 16-colour 32 x 32 image that comes first
+ICO_SIZES = (16, 24, 48, 256)  # beside the 16-colour 32 x 32 image that comes first
 # The Windows bitmaps have no alpha: their edges are blended over the button face, which is
 # also the colour of their background.
 BUTTON_FACE = (0xF0, 0xF0, 0xF0)

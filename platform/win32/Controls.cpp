@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "BitBtnDrawing.h"
+#include "EPlatformError.h"
 #include "Guarded.h"
 #include "PanelWindow.h"
 #include "TBitBtn.h"
@@ -8,7 +9,6 @@
 #include "TForm.h"
 #include "Wide.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -148,7 +148,7 @@ void CreateControlWindow(TNativeForm& form, const TControlDescription& descripti
         CreateWindowExW(extendedStyle, windowClass, caption.c_str(), style, bounds.left, bounds.top,
                         bounds.width, bounds.height, parent, nullptr, instance, nullptr);
     if (!native.window)
-        throw std::runtime_error("cannot create the window of a control");
+        throw EPlatformError("cannot create the window of a control");
     SetWindowLongPtrW(native.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native));
     SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
     switch (description.controlClass) {

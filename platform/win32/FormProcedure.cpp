@@ -1,11 +1,10 @@
 #include "FormProcedure.h"
 
+#include "EPlatformError.h"
 #include "Guarded.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -71,5 +70,5 @@ void RegisterFormClass(const std::wstring& name)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name.c_str();
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the window class of a form");
+        throw EPlatformError("cannot register the window class of a form");
 }

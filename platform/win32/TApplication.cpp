@@ -4,6 +4,7 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "EPlatformError.h"
 #include "Guarded.h"
 #include "KeyTarget.h"
 #include "TForm.h"
@@ -11,8 +12,6 @@
 #include "TNativeForm.h"
 #include "TaskModality.h"
 #include "Wide.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -112,7 +111,7 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kApplicationClass;
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the application window's class");
+        throw EPlatformError("cannot register the application window's class");
 
     // No size and in the middle of the screen: the window is only the taskbar entry.
     m_window =
@@ -121,7 +120,7 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                         nullptr, nullptr, m_instance, nullptr);
     if (!m_window)
-        throw std::runtime_error("cannot create the application window");
+        throw EPlatformError("cannot create the application window");
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
     // A window of no size is neither sized nor maximised.
@@ -145,7 +144,7 @@ TNativeApplication::~TNativeApplication()
 TApplication::TApplication()
 {
     if (Application)
-        throw std::logic_error("only one application object may exist");
+        throw EPlatformError("only one application object may exist");
     m_native = std::make_unique<TNativeApplication>();
     const std::wstring path = ExecutablePath();
     m_title = TitleFromExecutablePath(Narrow(path), '\\');

@@ -6,6 +6,7 @@
 
 #include "BoxRules.h"
 #include "Controls.h"
+#include "EPlatformError.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
 #include "TApplication.h"
@@ -16,8 +17,6 @@
 #include "TNativeApplication.h"
 #include "TPanel.h"
 #include "Wide.h"
-
-#include <stdexcept>
 
 bool IsMainForm(const TForm& form)
 {
@@ -41,7 +40,7 @@ std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& de
     case TControlClass::BitBtn:
         return std::make_unique<TBitBtn>(form, description, native);
     }
-    throw std::logic_error("a control of an unknown class");
+    throw EPlatformError("a control of an unknown class");
 }
 
 int ScreenPixelsPerInch()
@@ -101,7 +100,7 @@ TForm::TForm(const TFormDescription& layout)
         layout.bounds.left, layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top,
         ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
-        throw std::runtime_error("cannot create the window of a form");
+        throw EPlatformError("cannot create the window of a form");
     if (Application) {
         const TNativeApplication& application = Application->Native();
         SendMessageW(native.window, WM_SETICON, ICON_BIG,

@@ -4,6 +4,7 @@
 #include "TMessageForm.h"
 
 #include "BoxRules.h"
+#include "EPlatformError.h"
 #include "Guarded.h"
 #include "KeyTarget.h"
 #include "TNativeApplication.h"
@@ -11,7 +12,6 @@
 #include "Wide.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -90,7 +90,7 @@ void RegisterBoxClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kBoxClass;
     if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the message box's class");
+        throw EPlatformError("cannot register the message box's class");
 }
 
 // Measures a text in a font: single-line, or wrapped at `wrapWidth` when that is above 0.
@@ -167,7 +167,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
                         corner.y, size.width, size.height, owner, nullptr, instance, this);
     if (!m_window) {
         DeleteObject(m_font); // a constructor that throws runs no destructor
-        throw std::runtime_error("cannot create the message box");
+        throw EPlatformError("cannot create the message box");
     }
     const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
     DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);

@@ -1,5 +1,6 @@
 // The key rules of a form on real TForm objects, and the exception barrier of the handlers.
 
+#include "EPlatformError.h"
 #include "NullBackend.h"
 #include "TBitBtn.h"
 #include "TEdit.h"
@@ -154,8 +155,8 @@ TEST_F(FormRules, TheTabStopsAreTheEditsAndButtonsInTabOrder)
 TEST_F(FormRules, BindingAMissingControlIsAProgrammingError)
 {
     TLabel* label = nullptr;
-    EXPECT_THROW(form.Bind(label, "Edt"), std::logic_error) << "a control of another class";
-    EXPECT_THROW(form.Bind(label, "Nobody"), std::logic_error);
+    EXPECT_THROW(form.Bind(label, "Edt"), EPlatformError) << "a control of another class";
+    EXPECT_THROW(form.Bind(label, "Nobody"), EPlatformError);
     form.Bind(label, "Lbl");
     EXPECT_EQ(label, form.FindControl("Lbl"));
 }
