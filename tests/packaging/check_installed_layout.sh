@@ -80,6 +80,19 @@ if [[ -f $root/share/metainfo/org.example.knobelwix.metainfo.xml ]]; then
         fail "the metainfo's id '$component_id' does not match its file name"
     [[ $(metainfo_values binary) == Knobelwix ]] ||
         fail "the metainfo provides binary '$(metainfo_values binary)'"
+    # A summary and a description in the default language, which software centres show in any
+    # other, and the same in German, marked as such.
+    python3 - "$root/share/metainfo/org.example.knobelwix.metainfo.xml" <<'PYTHON' ||
+import sys
+import xml.etree.ElementTree as ElementTree
+LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+component = ElementTree.parse(sys.argv[1]).getroot()
+for path in ("summary", "description/p", "releases/release/description/p"):
+    languages = [element.get(LANG) for element in component.findall(path)]
+    if None not in languages or "de" not in languages or set(languages) - {None, "de"}:
+        sys.exit(f"the metainfo's {path} is in the languages {languages}")
+PYTHON
+        fail "the metainfo lacks a default-language or a German text"
     grep -qF "<release version=\"$version\" date=\"$release_date\"" \
         "$root/share/metainfo/org.example.knobelwix.metainfo.xml" ||
         fail "the metainfo lacks the release $version of $release_date"
