@@ -4,7 +4,10 @@
 //    name demangler and writes to stderr, which a Windows program does not have;
 //  - the helpers that the containers and strings throw their errors through construct the
 //    standard exception classes, whose message is the copy-on-write string of the library's old
-//    ABI, a second string implementation beside the one the program uses.
+//    ABI, a second string implementation beside the one the program uses;
+//  - libssp, the stack protector's run-time, draws its guard value from the CryptoAPI, whose
+//    provider takes longer to load than the rest of the program's start (under Wine bcrypt,
+//    crypt32 and rsaenh, some 15 ms).
 // A static link takes a symbol from the program first and from an archive only when it is still
 // missing; should a member of libstdc++ that holds one of these be needed for another symbol, the
 // link fails with a duplicate definition rather than carrying both.
@@ -14,6 +17,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -71,6 +75,48 @@ void __gnu_cxx::__verbose_terminate_handler()
     MessageBoxW(nullptr, text.c_str(), L"Knobelwix", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     std::_Exit(3);
 }
+
+// The stack protector's guard: the value each protected function puts below its return address
+// and checks before it returns. It is set before any protected function runs, from what differs
+// between two starts (the time to the performance counter's tick, the process and thread ids,
+// and, with ASLR, the addresses), as the guard of Microsoft's own compiler is.
+extern "C" {
+
+void* __stack_chk_guard = nullptr;
+
+// A protected function found its guard overwritten, or a fortified function a buffer too small:
+// the stack or the heap is no longer to be trusted, so the program ends at once, with the status
+// that Windows reports for an overrun buffer.
+[[noreturn]] void __stack_chk_fail()
+{
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_STACK_BUFFER_OVERRUN));
+    for (;;) {
+    }
+}
+
+[[noreturn]] void __chk_fail()
+{
+    __stack_chk_fail();
+}
+
+} // extern "C"
+
+namespace {
+
+__attribute__((constructor, no_stack_protector)) void SetUpStackGuard()
+{
+    FILETIME time{};
+    GetSystemTimeAsFileTime(&time);
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    std::uintptr_t guard = time.dwLowDateTime ^ time.dwHighDateTime;
+    guard ^= GetCurrentProcessId() ^ (GetCurrentThreadId() << 16) ^ GetTickCount();
+    guard ^= counter.LowPart ^ static_cast<std::uintptr_t>(counter.HighPart);
+    guard ^= reinterpret_cast<std::uintptr_t>(&time) ^ reinterpret_cast<std::uintptr_t>(&guard);
+    __stack_chk_guard = reinterpret_cast<void*>(guard ? guard : 0xBB40E64E);
+}
+
+} // namespace
 
 namespace std {
 

@@ -7,7 +7,7 @@ Fails when the stripped program is larger than 256 KiB, or when the linker took 
 members of the static run-time that the program replaces (platform/win32/LeanRuntime.cpp): the
 verbose terminate handler with the name demangler and the C library's printf behind it, and the
 library's throw helpers with the standard exception classes and the old copy-on-write string
-they carry. The map's list of archive members included names each with the reason it came in.
+they carry, and libssp's set-up of the stack guard, which loads the CryptoAPI. The map's list of archive members included names each with the reason it came in.
 """
 
 import os
@@ -22,6 +22,7 @@ UNWANTED = {
     "cow-stdexcept.o": "the standard exception classes' copy-on-write messages",
     "cow-string-inst.o": "the copy-on-write string",
     "lib32_libmingwex_a-mingw_pformat.o": "MinGW's printf",
+    "ssp.o": "libssp's guard set-up through the CryptoAPI",
 }
 
 
