@@ -12,6 +12,9 @@
 include_guard(GLOBAL)
 
 set(KNOBELWIX_LAYOUT_COMPILER "${CMAKE_CURRENT_LIST_DIR}/compile_layout.py")
+# What the compiler reads besides the layout: the button kinds' table and its reader.
+set(KNOBELWIX_LAYOUT_COMPILER_INPUTS "${CMAKE_CURRENT_LIST_DIR}/bitbtn_kinds.py"
+    "${CMAKE_CURRENT_LIST_DIR}/../BitBtnKinds.def")
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH _knobelwix_platform_dir)
 
 # The typed description the generated headers fill in (platform/TFormDescription.h); standard
@@ -38,7 +41,7 @@ function(knobelwix_compile_layout target layout)
     add_custom_command(
         OUTPUT "${header}"
         COMMAND "${Python3_EXECUTABLE}" "${KNOBELWIX_LAYOUT_COMPILER}" "${source}" "${header}"
-        DEPENDS "${source}" "${KNOBELWIX_LAYOUT_COMPILER}"
+        DEPENDS "${source}" "${KNOBELWIX_LAYOUT_COMPILER}" ${KNOBELWIX_LAYOUT_COMPILER_INPUTS}
         COMMENT "Compiling the layout ${layout}"
         VERBATIM)
     target_sources(${target} PRIVATE "${header}")

@@ -11,9 +11,16 @@ can run it.
 """
 
 import os
+import pathlib
 import re
 import sys
 from xml.parsers import expat
+
+# Running from the source tree must leave no compiled files behind in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import bitbtn_kinds  # noqa: E402
 
 CLASSES = {"TPanel": "Panel", "TGroupBox": "GroupBox", "TLabel": "Label", "TEdit": "Edit",
            "TBitBtn": "BitBtn"}
@@ -36,7 +43,8 @@ REQUIRED_BY_FORM = ["geometry", "font", "fontHeight", "pixelsPerInch", "textHeig
 BORDER_STYLES = ["bsNone", "bsSingle", "bsSizeable", "bsDialog"]
 BORDER_ICONS = ["biSystemMenu", "biMinimize", "biMaximize"]
 POSITIONS = ["poDesigned", "poScreenCenter"]
-KINDS = ["bkCustom", "bkOK", "bkHelp", "bkClose"]
+# The button kinds that a layout may name are those of the platform's table.
+KINDS = [kind.name for kind in bitbtn_kinds.read()]
 
 # Document-level elements of Designer that say nothing about the form's layout.
 DESIGNER_METADATA = {"class", "author", "comment", "exportmacro", "customwidgets", "resources",

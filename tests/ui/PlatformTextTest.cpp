@@ -50,7 +50,7 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersAboveIt)
 TEST(BoxText, BreaksLinesAtCarriageReturnsAndKeepsEmptyOnes)
 {
     const QFont font = QApplication::font();
-    EXPECT_EQ(FitBoxText("eins\r\rzwei\r\ndrei\r", font, 1000, 100),
+    EXPECT_EQ(FitBoxText(ShownBoxText("eins\r\rzwei\r\ndrei\r"), font, 1000, 100),
               QStringLiteral("eins\n\nzwei\ndrei\n"));
 }
 
@@ -81,5 +81,5 @@ TEST(BoxText, KeepsAtMostTheLinesThatFitAndMarksTheCut)
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(lines.last()), 300);
 
     // Exactly as many lines as fit: nothing is cut.
-    EXPECT_EQ(FitBoxText("a\rb", font, 300, 2), QStringLiteral("a\nb"));
+    EXPECT_EQ(FitBoxText(ShownBoxText("a\rb"), font, 300, 2), QStringLiteral("a\nb"));
 }
