@@ -77,6 +77,13 @@ constexpr TPoint CentredPosition(const TBounds& screen, TSize window)
     return {screen.left + (left > 0 ? left : 0), screen.top + (top > 0 ? top : 0)};
 }
 
+// Whether a key is a box's copy key: C with Ctrl and no other modifier. `letter` is the key's
+// letter in upper case, whatever the keyboard's character for it with Ctrl.
+constexpr bool IsBoxCopyKey(char letter, bool shift, bool ctrl, bool alt)
+{
+    return letter == 'C' && ctrl && !shift && !alt;
+}
+
 // The box as plain text for the clipboard (Windows-1252): a rule of 27 hyphens, the caption, the
 // rule, the text, the rule, the button labels (each followed by three spaces, ampersands
 // removed), the rule; every line ends with CR LF.

@@ -215,7 +215,7 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
         m_done = true;
         return true;
     case 'C':
-        if (!modifiers.ctrl || modifiers.shift || modifiers.alt)
+        if (!IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt))
             return false;
         Copy();
         return true;
