@@ -14,6 +14,8 @@
 #include "TPanel.h"
 #include "TPanelWidget.h"
 
+#include <stdexcept>
+
 namespace {
 
 void ShowCaption(const TControl& control)
@@ -54,9 +56,9 @@ TNativeControl& NewControlWidget(const TControlDescription& description, QWidget
     case TControlClass::Edit:
         return *new TEditWidget(parent);
     case TControlClass::BitBtn:
-        break;
+        return *new TBitBtnWidget(parent);
     }
-    return *new TBitBtnWidget(parent);
+    throw std::logic_error("a control of an unknown class");
 }
 
 void ShowLayout(const TForm& form)
