@@ -7,8 +7,9 @@ set -euo pipefail
 build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 run=(qt6-qpa-plugins qt6-wayland)
-# The Debian package is built by dpkg-buildpackage with debhelper (debian/).
-package=(dpkg-dev debhelper)
+# The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
+# build-essential.
+package=(build-essential dpkg-dev debhelper)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
