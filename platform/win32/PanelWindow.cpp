@@ -2,7 +2,7 @@
 
 #include "Guarded.h"
 #include "TNativeForm.h"
-#include "Wide.h"
+#include "WideText.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "ApplicationTitle.h"
 #include "Guarded.h"
-#include "KeyTarget.h"
+#include "MessagePump.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
-#include "Wide.h"
+#include "WideText.h"
 
 #include <stdexcept>
 
@@ -148,8 +148,8 @@ TApplication::TApplication()
         throw std::logic_error("only one application object may exist");
     m_native = std::make_unique<TNativeApplication>();
     const std::wstring path = ExecutablePath();
-    m_title = TitleFromExecutablePath(Narrow(path), '\\');
-    m_native->CreateWindowWithTitle(Wide(m_title));
+    m_title = TitleFromExecutablePath(Cp1252FromWide(path), '\\');
+    m_native->CreateWindowWithTitle(WideFromCp1252(m_title));
     g_applicationWindow = m_native->Window();
     Application = this;
 }
@@ -188,5 +188,6 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     }
     // Owned by the application window; every window of the program waits for it.
     TTaskModality modality;
-    MessageBoxW(m_native->Window(), Wide(text).c_str(), Wide(caption).c_str(), type);
+    MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
+                type);
 }

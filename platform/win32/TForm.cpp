@@ -5,7 +5,7 @@
 #include "TForm.h"
 
 #include "BoxRules.h"
-#include "Controls.h"
+#include "ControlWindows.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
 #include "TApplication.h"
@@ -15,7 +15,7 @@
 #include "TLabel.h"
 #include "TNativeApplication.h"
 #include "TPanel.h"
-#include "Wide.h"
+#include "WideText.h"
 
 #include <stdexcept>
 
@@ -80,7 +80,7 @@ TForm::TForm(const TFormDescription& layout)
     : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
 {
     TNativeForm& native = *m_native;
-    const std::wstring className = Wide(layout.className ? layout.className : "TForm");
+    const std::wstring className = WideFromCp1252(layout.className ? layout.className : "TForm");
     RegisterFormClass(className);
 
     // The density rule: the window font grows with the screen's density, then the whole layout
@@ -97,9 +97,10 @@ TForm::TForm(const TFormDescription& layout)
     RECT frame{0, 0, native.clientSize.cx, native.clientSize.cy};
     AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
     native.window = CreateWindowExW(
-        extendedStyle, className.c_str(), Wide(layout.caption ? layout.caption : "").c_str(), style,
-        layout.bounds.left, layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top,
-        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), &native);
+        extendedStyle, className.c_str(),
+        WideFromCp1252(layout.caption ? layout.caption : "").c_str(), style, layout.bounds.left,
+        layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top, ApplicationWindow(),
+        nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
         throw std::runtime_error("cannot create the window of a form");
     if (Application) {
@@ -135,7 +136,7 @@ TForm::TForm(const TFormDescription& layout)
     }
     for (const auto& control : m_controls) {
         if (auto* button = dynamic_cast<TBitBtn*>(control.get()))
-            SetWindowTextW(button->Native().window, Wide(button->Caption()).c_str());
+            SetWindowTextW(button->Native().window, WideFromCp1252(button->Caption()).c_str());
         if (control->ControlClass() == TControlClass::Label)
             SizeLabelToText(control->Native());
     }

@@ -6,9 +6,10 @@
 #include "BoxRules.h"
 #include "Guarded.h"
 #include "KeyTarget.h"
+#include "MessagePump.h"
 #include "TNativeApplication.h"
 #include "TaskModality.h"
-#include "Wide.h"
+#include "WideText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -106,7 +107,7 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
 
 TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
                                      const std::string& text)
-    : m_caption(caption), m_text(text), m_wideText(WithLineFeeds(Wide(text)))
+    : m_caption(caption), m_text(text), m_wideText(WithLineFeeds(WideFromCp1252(text)))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterBoxClass(instance, Procedure);
@@ -132,7 +133,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     const SIZE textSize = Measure(dc, m_font, m_wideText, BoxTextWidthLimit(screenWidth));
     content.text = {textSize.cx, textSize.cy};
     content.hasIcon = m_icon != nullptr;
-    const SIZE okSize = Measure(dc, m_font, Wide(kOkCaption), 0);
+    const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption), 0);
     content.button =
         BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, lineHeight + 10}, spacing);
     content.spacing = spacing;
@@ -144,8 +145,8 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     LOGFONTW boldMessage = metrics.lfMessageFont;
     boldMessage.lfWeight = FW_BOLD;
     const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
-    const LONG captionText = std::max(Measure(dc, captionFont, Wide(caption), 0).cx,
-                                      Measure(dc, boldMessageFont, Wide(caption), 0).cx);
+    const LONG captionText = std::max(Measure(dc, captionFont, WideFromCp1252(caption), 0).cx,
+                                      Measure(dc, boldMessageFont, WideFromCp1252(caption), 0).cx);
     DeleteObject(boldMessageFont);
     constexpr int kCaptionSquares = 5;
     content.captionWidth = static_cast<int>(captionText) +
@@ -162,9 +163,9 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     HWND owner = GetActiveWindow();
     if (!owner)
         owner = ApplicationWindow();
-    m_window =
-        CreateWindowExW(kBoxExtendedStyle, kBoxClass, Wide(caption).c_str(), kBoxStyle, corner.x,
-                        corner.y, size.width, size.height, owner, nullptr, instance, this);
+    m_window = CreateWindowExW(kBoxExtendedStyle, kBoxClass, WideFromCp1252(caption).c_str(),
+                               kBoxStyle, corner.x, corner.y, size.width, size.height, owner,
+                               nullptr, instance, this);
     if (!m_window) {
         DeleteObject(m_font); // a constructor that throws runs no destructor
         throw std::runtime_error("cannot create the message box");
@@ -176,7 +177,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     DeleteMenu(systemMenu, SC_RESTORE, MF_BYCOMMAND);
 
     const TBounds& button = m_arrangement.button;
-    m_ok = CreateWindowExW(0, L"BUTTON", Wide(kOkCaption).c_str(),
+    m_ok = CreateWindowExW(0, L"BUTTON", WideFromCp1252(kOkCaption).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, button.left,
                            button.top, button.width, button.height, m_window, nullptr, instance,
                            nullptr);
@@ -241,7 +242,7 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
 void TMessageBoxWindow::Copy()
 {
     MessageBeep(0);
-    PutOnClipboard(m_window, Wide(BoxCopyText(m_caption, m_text, {kOkCaption})));
+    PutOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
 }
 
 LRESULT CALLBACK TMessageBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam,

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "ControlWindows.h"
 
 #include "BitBtnDrawing.h"
 #include "Guarded.h"
@@ -6,7 +6,7 @@
 #include "TBitBtn.h"
 #include "TControl.h"
 #include "TForm.h"
-#include "Wide.h"
+#include "WideText.h"
 
 #include <stdexcept>
 #include <string>
@@ -95,7 +95,8 @@ HFONT CreateLayoutFont(const TFontDescription& font, int height)
     // A negative height asks for the character height, without internal leading.
     return CreateFontW(-height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Wide(font.family ? font.family : "").c_str());
+                       DEFAULT_PITCH | FF_DONTCARE,
+                       WideFromCp1252(font.family ? font.family : "").c_str());
 }
 
 int TextHeightOf(HFONT font)
@@ -116,7 +117,7 @@ void CreateControlWindow(TNativeForm& form, const TControlDescription& descripti
     const wchar_t* windowClass = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD extendedStyle = 0;
-    std::wstring caption = Wide(description.caption ? description.caption : "");
+    std::wstring caption = WideFromCp1252(description.caption ? description.caption : "");
     switch (description.controlClass) {
     case TControlClass::Panel:
         windowClass = PanelClass();
