@@ -16,6 +16,7 @@
 #include "TNativeApplication.h"
 #include "TPanel.h"
 #include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
 
@@ -60,7 +61,7 @@ TNativeForm::~TNativeForm()
 {
     if (window) {
         TKeyTarget::Detach(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowOwner(window, nullptr);
         DestroyWindow(window); // the controls' windows go with it
     }
     controls.clear();

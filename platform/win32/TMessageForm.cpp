@@ -4,12 +4,12 @@
 #include "TMessageForm.h"
 
 #include "BoxRules.h"
-#include "Guarded.h"
 #include "KeyTarget.h"
 #include "MessagePump.h"
 #include "TNativeApplication.h"
 #include "TaskModality.h"
 #include "WideText.h"
+#include "WindowClass.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -61,10 +61,10 @@ public:
 
     void RunModal();
     bool TakeKey(const MSG& message) override;
+    // The messages of the box's window, from the first of CreateWindowExW on.
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     void Copy();
 
@@ -79,19 +79,9 @@ private:
     bool m_done = false;
 };
 
-void RegisterBoxClass(HINSTANCE instance, WNDPROC procedure)
+LRESULT BoxMessage(TMessageBoxWindow& box, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kBoxClass, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kBoxClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the message box's class");
+    return box.Handle(window, message, wParam, lParam);
 }
 
 // Measures a text in a font: single-line, or wrapped at `wrapWidth` when that is above 0.
@@ -110,7 +100,9 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     : m_caption(caption), m_text(text), m_wideText(WithLineFeeds(WideFromCp1252(text)))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterBoxClass(instance, Procedure);
+    RegisterWindowClass({.name = kBoxClass,
+                         .procedure = OwnedWindowProcedure<TMessageBoxWindow, BoxMessage>,
+                         .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -189,7 +181,7 @@ TMessageBoxWindow::~TMessageBoxWindow()
 {
     if (m_window) {
         TKeyTarget::Detach(m_window);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        SetWindowOwner(m_window, nullptr);
         DestroyWindow(m_window);
     }
     if (m_font)
@@ -245,26 +237,10 @@ void TMessageBoxWindow::Copy()
     PutOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
 }
 
-LRESULT CALLBACK TMessageBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam)
+LRESULT TMessageBoxWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* box = reinterpret_cast<TMessageBoxWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!box)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return Guarded([&]() -> LRESULT {
-        if (!box->m_window)
-            box->m_window = window; // messages of CreateWindowExW itself
-        return box->Handle(message, wParam, lParam);
-    });
-}
-
-LRESULT TMessageBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+    if (!m_window)
+        m_window = window; // messages of CreateWindowExW itself
     switch (message) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == m_ok &&
