@@ -25,18 +25,13 @@ void RegisterWindowClass(const TWindowClass& windowClass)
                                  Cp1252FromWide(windowClass.name));
 }
 
-void* WindowOwner(HWND window)
-{
-    return reinterpret_cast<void*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 void* OwnerForMessage(HWND window, UINT message, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowOwner(window, creation->lpCreateParams);
     }
-    return WindowOwner(window);
+    return reinterpret_cast<void*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 void SetWindowOwner(HWND window, void* owner)

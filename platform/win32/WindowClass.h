@@ -8,8 +8,8 @@
 // window belongs to one object of the backend, its owner, whose handler gets the window's
 // messages:
 //   - the owner is found through GWLP_USERDATA, which WM_NCCREATE fills in from the creation
-//     parameter of CreateWindowExW, so the owner sees the window's messages from the first on;
-//     SetWindowOwner attaches and detaches it by hand;
+//     parameter of CreateWindowExW, so the owner sees the window's messages from that one on
+//     (the few before it go to DefWindowProcW); SetWindowOwner attaches and detaches it by hand;
 //   - every message reaches the handler behind the exception barrier: no exception unwinds
 //     through Windows' own frames; one that escapes is reported as one from an event handler
 //     would be, and the message gets 0.
@@ -28,11 +28,8 @@ struct TWindowClass {
 // leaves it as it is. Throws when Windows refuses it.
 void RegisterWindowClass(const TWindowClass& windowClass);
 
-// The object that the window belongs to, or nullptr.
-void* WindowOwner(HWND window);
-
-// The same for a message on its way to the window's procedure: on WM_NCCREATE, the first message
-// of a new window, the owner is first taken from the creation parameter of CreateWindowExW.
+// The object that the window belongs to, or nullptr, for a message on its way to the window's
+// procedure: on WM_NCCREATE the owner is first taken from the creation parameter.
 void* OwnerForMessage(HWND window, UINT message, LPARAM lParam);
 
 // Makes `owner` the object that the window's messages go to; nullptr detaches it, so that its
