@@ -1,7 +1,6 @@
 #pragma once
 
 #include "KeyTarget.h"
-#include "LayoutScaling.h"
 #include "TFormDescription.h"
 #include "Win32.h"
 
@@ -31,9 +30,6 @@ public:
     bool mousePressed = false; // an edit gets the focus from a click of the mouse
 };
 
-// Whether the form is the application's main form, whose closing ends the program.
-bool IsMainForm(const TForm& form);
-
 // The Windows side of a form: its top-level window, the window font and the controls' sides,
 // in the layout's order. It applies the form's key rules before Windows sees a key.
 class TNativeForm final : public TKeyTarget {
@@ -44,8 +40,7 @@ public:
     TForm& form;
     HWND window = nullptr;
     HFONT windowFont = nullptr;
-    TScale scale;      // from the stored layout to the screen
-    SIZE clientSize{}; // scaled
+    SIZE clientSize{}; // scaled to the screen
     std::vector<std::unique_ptr<TNativeControl>> controls;
     TControl* focused = nullptr; // the control that has or last had the focus
     bool shownBefore = false;
