@@ -12,7 +12,7 @@
 // missing; should a member of libstdc++ that holds one of these be needed for another symbol, the
 // link fails with a duplicate definition rather than carrying both.
 
-#include "Wide.h"
+#include "WideText.h"
 #include "Win32.h"
 
 #include <cstdarg>
@@ -71,7 +71,7 @@ void __gnu_cxx::__verbose_terminate_handler()
 {
     std::wstring text = L"Knobelwix muss wegen eines internen Fehlers beendet werden.";
     if (const char* reason = CurrentReason(); *reason)
-        text += L"\n\n" + Wide(reason);
+        text += L"\n\n" + WideFromCp1252(reason);
     MessageBoxW(nullptr, text.c_str(), L"Knobelwix", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     std::_Exit(3);
 }

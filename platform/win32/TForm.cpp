@@ -5,7 +5,7 @@
 #include "TForm.h"
 
 #include "BoxRules.h"
-#include "Controls.h"
+#include "ControlWindows.h"
 #include "EPlatformError.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
@@ -13,7 +13,8 @@
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TNativeApplication.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TNativeForm::~TNativeForm()
 {
     if (window) {
         TKeyTarget::Detach(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowOwner(window, nullptr);
         DestroyWindow(window); // the controls' windows go with it
     }
     controls.clear();
@@ -53,7 +54,7 @@ TForm::TForm(const TFormDescription& layout)
     : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
 {
     TNativeForm& native = *m_native;
-    const std::wstring className = Wide(layout.className ? layout.className : "TForm");
+    const std::wstring className = WideFromCp1252(layout.className ? layout.className : "TForm");
     RegisterFormClass(className);
 
     // The density rule: the window font grows with the screen's density, then the whole layout
@@ -70,9 +71,10 @@ TForm::TForm(const TFormDescription& layout)
     RECT frame{0, 0, native.clientSize.cx, native.clientSize.cy};
     AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
     native.window = CreateWindowExW(
-        extendedStyle, className.c_str(), Wide(layout.caption ? layout.caption : "").c_str(), style,
-        layout.bounds.left, layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top,
-        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), &native);
+        extendedStyle, className.c_str(),
+        WideFromCp1252(layout.caption ? layout.caption : "").c_str(), style, layout.bounds.left,
+        layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top, ApplicationWindow(),
+        nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
         throw EPlatformError("cannot create the window of a form");
     if (Application) {
@@ -108,7 +110,7 @@ TForm::TForm(const TFormDescription& layout)
     }
     for (const auto& control : m_controls) {
         if (auto* button = dynamic_cast<TBitBtn*>(control.get()))
-            SetWindowTextW(button->Native().window, Wide(button->Caption()).c_str());
+            SetWindowTextW(button->Native().window, WideFromCp1252(button->Caption()).c_str());
         if (control->ControlClass() == TControlClass::Label)
             SizeLabelToText(control->Native());
     }
