@@ -472,8 +472,10 @@ var KnobelwixPage = (function () {
     form.client.style.height = css(height);
   }
 
-  // The height of a line of text in that font, in device pixels: its ascent and descent, each
-  // rounded, as the desktop's font metrics give it.
+  // The height of a line of text in that font, in device pixels: its ascent and descent together,
+  // rounded once, as the desktop's font metrics give it (13 for the window font at 96 dpi). The
+  // browser rounds ascent and descent each at small sizes, so they are measured large and scaled.
+  var MEASURED_AT = 1000;
   var measuring = null;
   function metricsOf(sample, family, height, bold) {
     if (!measuring)
@@ -487,8 +489,9 @@ var KnobelwixPage = (function () {
   }
 
   function lineHeight(family, height, bold) {
-    var metrics = metricsOf("0", family, height, bold);
-    return Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
+    var metrics = metricsOf("0", family, MEASURED_AT, bold);
+    return Math.round((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * height /
+                      MEASURED_AT);
   }
 
   function showForm(formId, focusIndex) {
@@ -656,6 +659,8 @@ var KnobelwixPage = (function () {
   // button's own width and height, a line's height, the client width the caption needs).
   function measureBox(id, textWidthLimit, textHeightLimit, out) {
     var box = boxes[id];
+    // As wide as the text wants, up to the limit, whatever the still empty client's width.
+    box.text.style.width = "max-content";
     box.text.style.maxWidth = textWidthLimit + "px";
     var size = box.text.getBoundingClientRect();
     var line = parseFloat(getComputedStyle(box.text).lineHeight) || 13;
@@ -684,6 +689,7 @@ var KnobelwixPage = (function () {
     if (box.icon)
       placeAt(box.icon, b(0), b(1), b(2), b(3));
     placeAt(box.text, b(4), b(5), b(6), b(7));
+    box.text.style.maxWidth = "";
     placeAt(box.button, b(8), b(9), b(10), b(11));
     box.client.style.width = b(12) + "px";
     box.client.style.height = b(13) + "px";
