@@ -247,10 +247,14 @@ var KnobelwixPage = (function () {
     });
     dragByCaption(form, win.bar, win.frame);
 
-    // A click on the window's background leaves the focus where it is, as on the desktop.
+    // A click on the window's background leaves the focus where it is, as on the desktop, and
+    // gives it back to the window's control when it had gone elsewhere in the page.
     win.frame.addEventListener("mousedown", function (event) {
-      if (!event.target.closest("input, button"))
-        event.preventDefault();
+      if (event.target.closest("input, button.kw-control"))
+        return;
+      event.preventDefault();
+      if (focusedIndex(form) < 0)
+        activate(form);
     });
     win.frame.addEventListener("focusin", function (event) {
       var index = indexOf(form, event.target);
@@ -581,19 +585,29 @@ var KnobelwixPage = (function () {
       return;
     }
     var form = activeForm();
-    if (form)
-      onFormKey(event, form);
+    if (!form)
+      return;
+    // A key while the focus is elsewhere in the page goes to the window's control, as the
+    // window is the page's only one.
+    if (focusedIndex(form) < 0 && !form.frame.contains(document.activeElement))
+      activate(form);
+    onFormKey(event, form);
   }, true);
 
-  // When the page gets the focus back and no control of the window has it, the first tab stop
-  // takes it, as a window does on activation.
-  window.addEventListener("focus", function () {
-    var form = activeForm();
-    if (!form || openBoxes.length || focusedIndex(form) >= 0)
-      return;
+  // Activating a window gives the focus back to the control that had it, or when none had it to
+  // the first tab stop.
+  function activate(form) {
     if (form.focus === null || !form.controls[form.focus])
       form.focus = _KnobelwixNextTabStop(form.id, -1, 0);
     restoreFocus(form);
+  }
+
+  // When the page gets the focus back and no control of the window has it, the window is
+  // activated again.
+  window.addEventListener("focus", function () {
+    var form = activeForm();
+    if (form && !openBoxes.length && focusedIndex(form) < 0)
+      activate(form);
   });
 
   window.addEventListener("resize", function () {
