@@ -173,7 +173,6 @@ var KnobelwixPage = (function () {
         button.type = "button";
         button.tabIndex = -1;
         button.title = entry[1];
-        button.setAttribute("aria-label", entry[1]);
         button.setAttribute("data-caption-button", entry[0]);
         element("span", "kw-caption-glyph", button);
         // A caption button takes no focus from the control that has it.
@@ -292,7 +291,6 @@ var KnobelwixPage = (function () {
     form.frame.classList.toggle("kw-minimised", form.minimised);
     var box = form.frame.querySelector("[data-caption-button=minimise]");
     box.title = form.minimised ? "Wiederherstellen" : "Minimieren";
-    box.setAttribute("aria-label", box.title);
     form.client.inert = form.minimised;
     if (form.minimised) {
       form.frame.querySelector("[data-caption-button=minimise]").focus({preventScroll: true});
@@ -313,7 +311,6 @@ var KnobelwixPage = (function () {
     form.frame.classList.toggle("kw-maximised", form.maximised);
     var box = form.frame.querySelector("[data-caption-button=maximise]");
     box.title = form.maximised ? "Wiederherstellen" : "Maximieren";
-    box.setAttribute("aria-label", box.title);
     place(form);
     restoreFocus(form);
   }
