@@ -338,8 +338,25 @@ var KnobelwixPage = (function () {
     }
   }
 
+  // Gives the focus back to the control that had it.
   function restoreFocus(form) {
     var target = form.controls[form.focus];
+    if (target && !form.minimised)
+      comeBack(target);
+  }
+
+  function comeBack(target) {
+    if (document.activeElement === target)
+      return;
+    target.kwComingBack = true;
+    target.focus({preventScroll: true});
+    target.kwComingBack = false;
+  }
+
+  // Moves the focus to a control, as the tab walk does.
+  function moveFocus(form, index) {
+    form.focus = index;
+    var target = form.controls[index];
     if (target && !form.minimised)
       target.focus({preventScroll: true});
   }
@@ -382,13 +399,14 @@ var KnobelwixPage = (function () {
       made.spellcheck = false;
       made.setAttribute("autocapitalize", "off");
       made.setAttribute("autocorrect", "off");
-      // The whole text is selected when the field gets the focus other than by the mouse.
+      // The whole text is selected when the focus moves to the field other than by the mouse;
+      // focus that comes back to it (a box closed, the window activated) selects nothing.
       var byMouse = false;
       made.addEventListener("mousedown", function () { byMouse = true; });
       made.addEventListener("focus", function () {
-        if (!byMouse)
+        if (!byMouse && !made.kwComingBack)
           made.select();
-        byMouse = false;
+        byMouse = made.kwComingBack = false;
       });
       break;
     case BIT_BTN:
@@ -506,9 +524,7 @@ var KnobelwixPage = (function () {
   }
 
   function focusControl(formId, index) {
-    var form = forms[formId];
-    form.focus = index;
-    restoreFocus(form);
+    moveFocus(forms[formId], index);
   }
 
   function destroyForm(formId) {
@@ -549,7 +565,7 @@ var KnobelwixPage = (function () {
         return;
       var next = _KnobelwixNextTabStop(form.id, focusedIndex(form), event.shiftKey ? 1 : 0);
       if (next >= 0)
-        focusControl(form.id, next);
+        moveFocus(form, next);
       return;
     }
     var key = KEY_OTHER, character = 0;
@@ -738,7 +754,7 @@ var KnobelwixPage = (function () {
     });
     // The window that was active before and its focused control get the focus back.
     if (box.returnFocus && box.returnFocus.isConnected)
-      box.returnFocus.focus({preventScroll: true});
+      comeBack(box.returnFocus);
     var done = box.close;
     box.close = null;
     done();
