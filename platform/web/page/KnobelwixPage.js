@@ -623,6 +623,18 @@ var KnobelwixPage = (function () {
       activate(form);
   });
 
+  // While a box is open a click elsewhere on the page leaves the focus in the box, whose caption
+  // bar flashes, as a window that is not taking input answers on the desktop.
+  document.addEventListener("mousedown", function (event) {
+    var box = openBoxes[openBoxes.length - 1];
+    if (!box || box.frame.contains(event.target))
+      return;
+    event.preventDefault();
+    box.frame.classList.remove("kw-flashing");
+    void box.frame.offsetWidth;
+    box.frame.classList.add("kw-flashing");
+  }, true);
+
   window.addEventListener("resize", function () {
     for (var id in forms)
       if (!forms[id].frame.hidden)
