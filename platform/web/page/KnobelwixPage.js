@@ -158,13 +158,14 @@ var KnobelwixPage = (function () {
     var frame = element("div", "kw-window");
     frame.hidden = true;
     var bar = element("div", "kw-caption-bar", frame);
+    var icon = null;
     if (buttons.icon)
-      image(bar, "kw-caption-icon", "icons/MAINICON", 16);
+      icon = image(bar, "kw-caption-icon", "icons/MAINICON", 16);
     var title = element("span", "kw-caption", bar);
     title.setAttribute("data-caption", "");
     title.textContent = caption;
     var boxes = element("span", "kw-caption-buttons", bar);
-    var made = {frame: frame, bar: bar, title: title};
+    var made = {frame: frame, bar: bar, title: title, icon: icon};
     [["minimise", "Minimieren"], ["maximise", "Maximieren"], ["close", "Schließen"]].forEach(
       function (entry) {
         if (!buttons[entry[0]])
@@ -196,7 +197,8 @@ var KnobelwixPage = (function () {
   // Moving a window by its caption bar, as on the desktop; it then stays where it was put.
   function dragByCaption(win, bar, frame) {
     bar.addEventListener("pointerdown", function (event) {
-      if (event.button !== 0 || event.target.closest(".kw-caption-button") || win.maximised)
+      if (event.button !== 0 || event.target.closest(".kw-caption-button, .kw-caption-icon") ||
+          win.maximised)
         return;
       event.preventDefault();
       var startX = event.clientX - frame.offsetLeft, startY = event.clientY - frame.offsetTop;
@@ -245,6 +247,19 @@ var KnobelwixPage = (function () {
         maximise(form);
     });
     dragByCaption(form, win.bar, win.frame);
+    // The icon opens the system menu; a double click on it closes the window.
+    win.icon.addEventListener("mousedown", function (event) {
+      event.preventDefault();
+      event.stopPropagation();
+      if (!blocked())
+        openSystemMenu(form);
+    });
+    win.icon.addEventListener("dblclick", function (event) {
+      event.stopPropagation();
+      closeSystemMenu();
+      if (!blocked())
+        post(EVENT_CLOSE, formId, 0);
+    });
 
     // A click on the window's background leaves the focus where it is, as on the desktop, and
     // gives it back to the window's control when it had gone elsewhere in the page.
@@ -360,6 +375,93 @@ var KnobelwixPage = (function () {
     if (target && !form.minimised)
       target.focus({preventScroll: true});
   }
+
+  // The system menu of a window: restore, minimise, maximise and close, each where it applies.
+  var systemMenu = null;
+
+  function openSystemMenu(form) {
+    closeSystemMenu();
+    var menu = element("div", "kw-menu", document.body);
+    menu.setAttribute("role", "menu");
+    menu.setAttribute("aria-label", "Systemmenü");
+    var normal = !form.minimised && !form.maximised;
+    var entries = [
+      ["Wiederherstellen", !normal, function () {
+        if (form.minimised) minimise(form); else maximise(form);
+      }],
+      ["Minimieren", !form.minimised, function () { minimise(form); }],
+      ["Maximieren", !form.maximised, function () { maximise(form); }],
+      null,
+      // Without Alt+F4 beside it: in a browser that closes the browser's own window.
+      ["Schließen", true, function () { post(EVENT_CLOSE, form.id, 0); }],
+    ];
+    var items = [];
+    entries.forEach(function (entry) {
+      if (!entry) {
+        element("div", "kw-menu-separator", menu).setAttribute("role", "separator");
+        return;
+      }
+      var item = element("div", "kw-menu-item", menu);
+      item.setAttribute("role", "menuitem");
+      item.tabIndex = -1;
+      item.textContent = entry[0];
+      if (!entry[1]) {
+        item.setAttribute("aria-disabled", "true");
+        return;
+      }
+      item.kwChoose = entry[2];
+      item.addEventListener("mouseup", function () { choose(item); });
+      item.addEventListener("mousemove", function () { item.focus({preventScroll: true}); });
+      items.push(item);
+    });
+    // Close, the default command, is drawn bold.
+    menu.lastChild.classList.add("kw-menu-default");
+    var rect = form.frame.getBoundingClientRect();
+    menu.style.left = rect.left + window.scrollX + 3 + "px";
+    menu.style.top = rect.top + window.scrollY + 3 + form.bar.offsetHeight + "px";
+    if (form.minimised)
+      menu.style.top = Math.max(0, rect.top + window.scrollY - menu.offsetHeight) + "px";
+    systemMenu = {menu: menu, items: items, form: form, returnFocus: document.activeElement};
+    (items[0] || menu).focus({preventScroll: true});
+  }
+
+  function closeSystemMenu() {
+    if (!systemMenu)
+      return null;
+    var closed = systemMenu;
+    systemMenu = null;
+    closed.menu.remove();
+    if (closed.returnFocus && closed.returnFocus.isConnected)
+      comeBack(closed.returnFocus);
+    return closed;
+  }
+
+  function choose(item) {
+    var chosen = item.kwChoose;
+    closeSystemMenu();
+    chosen();
+  }
+
+  function onMenuKey(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    var items = systemMenu.items;
+    var at = items.indexOf(document.activeElement);
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      var step = event.key === "ArrowDown" ? 1 : items.length - 1;
+      items[at < 0 ? 0 : (at + step) % items.length].focus();
+    } else if (event.key === "Enter" || event.key === " ") {
+      if (at >= 0)
+        choose(items[at]);
+    } else if (event.key === "Escape" || event.key === "Alt") {
+      closeSystemMenu();
+    }
+  }
+
+  document.addEventListener("mousedown", function (event) {
+    if (systemMenu && !systemMenu.menu.contains(event.target))
+      closeSystemMenu();
+  }, true);
 
   // Control classes, the same as TControlClass.
   var PANEL = 0, GROUP_BOX = 1, LABEL = 2, EDIT = 3, BIT_BTN = 4;
@@ -593,9 +695,22 @@ var KnobelwixPage = (function () {
   }
 
   document.addEventListener("keydown", function (event) {
+    if (systemMenu) {
+      onMenuKey(event);
+      return;
+    }
     if (openBoxes.length) {
       onBoxKey(event, openBoxes[openBoxes.length - 1]);
       return;
+    }
+    if (event.key === " " && event.altKey && !event.ctrlKey && !event.shiftKey) {
+      // Alt+Space opens the system menu of the window, minimised or not.
+      for (var id in forms)
+        if (!forms[id].frame.hidden) {
+          event.preventDefault();
+          openSystemMenu(forms[id]);
+          return;
+        }
     }
     var form = activeForm();
     if (!form)
