@@ -37,10 +37,10 @@ var KnobelwixPage = (function () {
   var beeps = 0;
   var audio = null;
 
-  // Event codes, the same as in PageEvents.h.
+  // Event codes, the same as Page::TPageEvent::Kind (Page.h).
   var EVENT_CLICK = 1;
   var EVENT_CLOSE = 2;
-  // Key codes, the same as in PageEvents.h.
+  // Key codes, the same as in PageExports.cpp.
   var KEY_OTHER = 0, KEY_ENTER = 1, KEY_ESCAPE = 2, KEY_CHARACTER = 3;
 
   // ---- the queue ------------------------------------------------------------------------------
@@ -154,7 +154,7 @@ var KnobelwixPage = (function () {
   }
 
   // A classic window: frame, caption bar with icon, caption and caption buttons, client area.
-  function makeWindow(name, caption, buttons) {
+  function makeWindow(caption, buttons) {
     var frame = element("div", "kw-window");
     frame.hidden = true;
     var bar = element("div", "kw-caption-bar", frame);
@@ -221,11 +221,10 @@ var KnobelwixPage = (function () {
 
   // ---- forms ----------------------------------------------------------------------------------
 
-  function createForm(formId, name, caption, isMain) {
-    var win = makeWindow(name, caption, {icon: true, minimise: true, maximise: true, close: true});
+  function createForm(formId, name, caption) {
+    var win = makeWindow(caption, {icon: true, minimise: true, maximise: true, close: true});
     var form = {id: formId, name: name, frame: win.frame, client: win.client, bar: win.bar,
-                controls: {}, maximised: false, minimised: false, placed: false, focus: null,
-                isMain: isMain};
+                controls: {}, maximised: false, minimised: false, placed: false, focus: null};
     forms[formId] = form;
     win.frame.setAttribute("data-form", name);
     win.frame.setAttribute("role", "region");
@@ -466,7 +465,10 @@ var KnobelwixPage = (function () {
   // Control classes, the same as TControlClass.
   var PANEL = 0, GROUP_BOX = 1, LABEL = 2, EDIT = 3, BIT_BTN = 4;
 
-  function createControl(formId, index, controlClass, parentIndex, name, caption, glyph, buddy) {
+  // A control of the layout; its caption as the layout gives it, with its access letter (or "")
+  // as the program reads it off the caption.
+  function createControl(formId, index, controlClass, parentIndex, name, caption, accessLetter,
+                         glyph, buddy) {
     var form = forms[formId];
     var parent = parentIndex >= 0 ? form.controls[parentIndex].kwClient : form.client;
     var made;
@@ -520,9 +522,8 @@ var KnobelwixPage = (function () {
       var label = element("span", "kw-bitbtn-caption", face);
       setCaption(label, caption);
       made.setAttribute("aria-label", withoutAmpersands(caption));
-      var letter = /&([^&])/.exec(caption.replace(/&&/g, ""));
-      if (letter)
-        made.setAttribute("aria-keyshortcuts", "Alt+" + letter[1].toUpperCase());
+      if (accessLetter)
+        made.setAttribute("aria-keyshortcuts", "Alt+" + accessLetter.toUpperCase());
       made.addEventListener("click", function () {
         if (!blocked())
           post(EVENT_CLICK, formId, index);
@@ -774,7 +775,7 @@ var KnobelwixPage = (function () {
 
   function createBox(kind, icon, caption, shownText, copy) {
     var id = ++nextBox;
-    var win = makeWindow("", caption, {close: true});
+    var win = makeWindow(caption, {close: true});
     var frame = win.frame;
     frame.classList.add("kw-box");
     frame.setAttribute("data-box", kind === BOX_STANDARD ? "standard" : "message");
