@@ -533,9 +533,7 @@ var KnobelwixPage = (function () {
     made.setAttribute("data-control", name);
     made.classList.add("kw-control");
     form.controls[index] = made;
-    if (controlClass === EDIT)
-      linkLabels(form);
-    if (controlClass === LABEL)
+    if (controlClass === EDIT || controlClass === LABEL)
       linkLabels(form);
   }
 
@@ -556,14 +554,13 @@ var KnobelwixPage = (function () {
     var made = forms[formId].controls[index];
     made.style.left = css(left);
     made.style.top = css(top);
-    made.style.height = css(height);
     if (made.kwText) {
       // A label keeps its top-left corner and takes the size of its text.
-      made.style.width = "";
-      made.kwLeft = left;
+      made.style.width = made.style.height = "";
       return;
     }
     made.style.width = css(width);
+    made.style.height = css(height);
   }
 
   // A narrow font is drawn at three quarters of its width (the program decides which).
