@@ -141,6 +141,8 @@
       page.setCaption(inner, caption);
       made.kwText = inner;
       made.kwBuddy = buddy;
+      // A click on a label does nothing, as on the desktop; it only names its buddy.
+      made.addEventListener("click", function (event) { event.preventDefault(); });
       break;
     case EDIT:
       made = page.element("input", "kw-edit", parent);
