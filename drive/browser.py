@@ -93,8 +93,9 @@ class SiteServer:
     def origin(self):
         return f"http://127.0.0.1:{self.port}"
 
-    def url(self, name):
-        return f"{self.origin}/{urllib.parse.quote(name)}"
+    def url(self, path):
+        """The address of path, given as it stands in an address (percent-escapes and all)."""
+        return f"{self.origin}/{path}"
 
     def logged(self):
         with self._lock:
@@ -373,12 +374,13 @@ class BrowserSession(Session):
 
     # --- the page ---------------------------------------------------------------------------
 
-    def open(self, name, timeout=20.0):
-        """Loads the site's file name (as the server names it) and waits for its load event."""
+    def open(self, path, timeout=20.0):
+        """Loads the site's file at path (as it stands in the address) and waits for its load
+        event."""
         count = len(self.devtools.events_of("Page.loadEventFired", self.page))
-        self.call("Page.navigate", url=self.server.url(name))
+        self.call("Page.navigate", url=self.server.url(path))
         self.wait_until(lambda: len(self.devtools.events_of("Page.loadEventFired", self.page))
-                        > count, timeout, f"{name} to load")
+                        > count, timeout, f"{path or 'the site'} to load")
 
     def evaluate(self, expression, timeout=CALL_TIMEOUT):
         """The value of a JavaScript expression in the page (promises awaited), as JSON gives
