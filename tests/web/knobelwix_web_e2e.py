@@ -1,0 +1,564 @@
+#!/usr/bin/env python3
+"""Drives the web build of Knobelwix in headless Chromium the way a user does.
+
+usage: knobelwix_web_e2e.py SITE SCENARIO ARTIFACT_DIR
+
+SITE is the built folder of static files (Knobelwix.html and what it loads), served from
+127.0.0.1 by the test itself. Scenarios:
+  walk        the window's caption, client size, layout and centring, focus in the field;
+              Enter on the empty field and abc: the error report, its text and copy; 12 and
+              Enter: the result box, modal, its copy, focus back; Alt+I: the information box and
+              its copy; Tab and Shift+Tab inside the form, Enter and a letter on a button,
+              Escape doing nothing; Alt+S: the program ends with data-exit-code 0.
+  titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
+  density-2   a device pixel ratio of 2: the window and its controls scaled by the density rule,
+              centred, the double-sized images drawn.
+  small-viewport
+              a viewport smaller than the window: it stands at the page's origin.
+  accessibility
+              the browser's accessibility tree: the controls' roles and names, the field
+              labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
+  requests    a walk, then every request the page made was for a file of the site, nothing
+              was stored (cookies, local and session storage, IndexedDB, caches), the page
+              carries its Content-Security-Policy and nothing broke it.
+
+Keys are the browser's own input events (DevTools' Input.dispatchKeyEvent), so the page gets
+them as from a keyboard. On failure the page goes to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png
+and the page's console errors to standard error.
+"""
+
+import json
+import os
+import sys
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
+
+from browser import BrowserSession, missing_tools  # noqa: E402
+from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
+from scenario import check, command_line, run_scenario, tools_missing  # noqa: E402
+
+MAIN_CAPTION = "Knobelwix (V0.9)"
+TITLE = "Knobelwix"
+ERROR_TEXT = "'{}' ist kein g\u00fcltiger Integerwert."
+RULE = "-" * 27
+
+# The stored layout in pixels at 96 dpi: the client area, and each control's bounds in its
+# parent's client area (the three in the group box within it).
+CLIENT = (266, 231)
+IN_GROUP_BOX = {"LblAnzahl", "EdtAnzahl", "BitBtnLosGehts"}
+LAYOUT = {
+    "PnlUeberschrift": (8, 8, 249, 49),
+    "BitBtnSchliessen": (112, 194, 95, 28),
+    "GrpBoxWasMacheIch": (8, 82, 249, 84),
+    "LblAnzahl": (15, 41, None, None),  # sized to its text
+    "EdtAnzahl": (65, 39, 49, 21),
+    "BitBtnLosGehts": (138, 36, 95, 28),
+    "BitBtnInformation": (8, 194, 95, 28),
+}
+TAB_ORDER = ["EdtAnzahl", "BitBtnLosGehts", "BitBtnInformation", "BitBtnSchliessen"]
+BUTTON_NAMES = {"BitBtnLosGehts": "Los geht's!", "BitBtnInformation": "Information",
+                "BitBtnSchliessen": "Schlie\u00dfen"}
+ACCESS_KEYS = {"BitBtnLosGehts": "L", "BitBtnInformation": "I", "BitBtnSchliessen": "S"}
+
+
+def box_copy(caption, text):
+    """What Ctrl+C in a box with one OK button puts on the clipboard, exactly."""
+    return "".join(line + "\r\n" for line in (RULE, caption, RULE, text, RULE, "OK   ", RULE))
+
+
+def mul_div(number, numerator, denominator):
+    """number * numerator / denominator rounded half away from zero, as layouts are scaled."""
+    quotient, rest = divmod(abs(number * numerator), denominator)
+    return quotient + (2 * rest >= denominator)
+
+
+# --- checks the scenarios share ---------------------------------------------------------------
+
+
+def client_rect(driver):
+    """The main window's client area: the part of the window below its caption bar."""
+    rect = driver.rect(MAIN_WINDOW + " [data-client]")
+    check(rect is not None, "the main window shows no client area [data-client]")
+    return rect
+
+
+def check_layout(driver, ratio):
+    """The client area and every control where the stored layout puts them, scaled by one
+    factor: at ratio 1 exactly the stored pixels; at ratio r the density rule's text height
+    h (of "0" in the window font at r x 96 dpi) over the stored 13, in device pixels."""
+    client = client_rect(driver)
+    device_width = round(client["width"] * ratio)
+    heights = [h for h in range(13 * ratio - 4 * ratio, 13 * ratio + 4 * ratio + 1)
+               if mul_div(CLIENT[0], h, 13) == device_width]
+    check(heights, f"the client area is {client['width']} x {client['height']} CSS px at ratio "
+                   f"{ratio}: no text height scales 266 to {device_width} device pixels")
+    height = heights[0]
+    if ratio == 1:
+        check(height == 13, f"at ratio 1 the client area is {client['width']} CSS px wide, "
+                            f"not {CLIENT[0]}")
+
+    def scaled(value):
+        return mul_div(value, height, 13)
+
+    def device(rect, key):
+        return round(rect[key] * ratio)
+
+    problems = []
+    want = (scaled(CLIENT[0]), scaled(CLIENT[1]))
+    got = (device(client, "width"), device(client, "height"))
+    if got != want:
+        problems.append(f"client area {got}, not {want}")
+    group = driver.rect(control("GrpBoxWasMacheIch"))
+    for name, bounds in LAYOUT.items():
+        rect = driver.rect(control(name))
+        if rect is None:
+            problems.append(f"{name} does not show")
+            continue
+        parent = client
+        origin = (0, 0)
+        if name in IN_GROUP_BOX:
+            # The group box's client area is the box itself as its stored layout has it.
+            origin = (scaled(LAYOUT["GrpBoxWasMacheIch"][0]),
+                      scaled(LAYOUT["GrpBoxWasMacheIch"][1]))
+            check(group is not None, "the group box does not show")
+        left = device(rect, "left") - device(parent, "left")
+        top = device(rect, "top") - device(parent, "top")
+        expected = [origin[0] + scaled(bounds[0]), origin[1] + scaled(bounds[1])]
+        measured = [left, top]
+        if bounds[2] is not None:
+            expected += [scaled(bounds[2]), scaled(bounds[3])]
+            measured += [device(rect, "width"), device(rect, "height")]
+        # A CSS pixel at a fractional ratio may land half a device pixel off.
+        if any(abs(a - b) > (ratio > 1) for a, b in zip(measured, expected)):
+            problems.append(f"{name} at {measured}, not {expected}")
+    check(not problems, f"at ratio {ratio} (text height {height}): " + "; ".join(problems))
+    return height
+
+
+def check_centred(driver, ratio, what, rect=None):
+    rect = rect or driver.rect(MAIN_WINDOW)
+    viewport = driver.js("[innerWidth, innerHeight]")
+    # In device pixels, the way the page lays the window out: integer halves of the room left.
+    room = [round(viewport[0] * ratio) - round(rect["width"] * ratio),
+            round(viewport[1] * ratio) - round(rect["height"] * ratio)]
+    want = [max(0, room[0] // 2), max(0, room[1] // 2)]
+    got = [round(rect["left"] * ratio), round(rect["top"] * ratio)]
+    check(all(abs(a - b) <= 1 for a, b in zip(got, want)),
+          f"{what} {rect['width']} x {rect['height']} CSS px stands at {got} device px in a "
+          f"viewport of {viewport} CSS px, not centred at {want}")
+
+
+def main_caption(driver):
+    return driver.js(f"document.querySelector('{MAIN_WINDOW} [data-caption]')?.textContent"
+                     " ?? null")
+
+
+def expect_copy(driver, caption, text, what):
+    session = driver.session
+    session.set_clipboard("(nothing copied)")
+    session.key("Ctrl+C")
+    expected = box_copy(caption, text)
+    session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
+                       f"Ctrl+C in {what} to put a copy on the clipboard")
+    copy = session.clipboard()
+    check(copy == expected, f"Ctrl+C in {what} copied {copy!r}, not {expected!r}")
+
+
+def expect_result_box(driver, what, title=TITLE):
+    box = driver.expect_box(what, "dialog")
+    check(box["caption"] == title and box["text"] == "...",
+          f"{what}: caption {box['caption']!r} and text {box['text']!r}, not {title!r} and '...'")
+    return box
+
+
+def expect_error_report(driver, typed, what, title=TITLE):
+    box = driver.expect_box(what, "alertdialog")
+    text = ERROR_TEXT.format(typed)
+    check(box["caption"] == title and box["text"] == text,
+          f"{what}: caption {box['caption']!r} and text {box['text']!r}, not {title!r} and "
+          f"{text!r}")
+    return box
+
+
+def expect_information_box(driver, what):
+    box = driver.expect_box(what, "dialog")
+    check(box["caption"] == "Informationen", f"{what}: caption {box['caption']!r}")
+    return box
+
+
+def check_information_copy(driver):
+    session = driver.session
+    session.set_clipboard("(nothing copied)")
+    session.key("Ctrl+C")
+    session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
+                       "Ctrl+C in the information box to put a copy on the clipboard")
+    copy = session.clipboard()
+    lines = copy.split("\r\n")
+    check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
+          f"the information box's copy {copy!r}")
+    # Inside the text its lines end in a lone CR, as the program's text has them.
+    text = "\r\n".join(lines[3:-4])
+    rows = text.split("\r")
+    check("\n" not in text and len(rows) == 10
+          and rows[:3] == [MAIN_CAPTION, "Kleines \"Knobelwix-Programm\" zur Frage: "
+                                         "Was mache ich?", ""]
+          and rows[4] == rows[8] == "" and rows[9].startswith("Kontakt: "),
+          f"the information text in the copy {text!r}")
+
+
+# --- scenarios --------------------------------------------------------------------------------
+
+
+def check_start(driver):
+    session = driver.session
+    title = driver.js("document.title")
+    check(title == TITLE, f"the tab's title is {title!r}, not {TITLE!r}")
+    check(main_caption(driver) == MAIN_CAPTION,
+          f"the window's caption is {main_caption(driver)!r}, not {MAIN_CAPTION!r}")
+    check_layout(driver, 1)
+    check_centred(driver, 1, "the main window")
+    driver.wait_for_focus("EdtAnzahl", "the focus to be in the count field at start")
+    check(driver.field_text() == "", f"the field holds {driver.field_text()!r} at start")
+    session.grant_clipboard()
+
+
+def walk_boxes(driver):
+    session = driver.session
+    # Enter at once on the empty field, then abc: the error report each time.
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report for the empty field")
+    expect_copy(driver, TITLE, ERROR_TEXT.format(""), "the error report")
+    driver.close_box("Escape", "the error report for the empty field")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
+    session.type_text("abc")
+    session.key("Enter")
+    expect_error_report(driver, "abc", "the error report for abc")
+    driver.close_box("Enter", "the error report for abc")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
+    check(driver.field_text() == "abc", f"after the report the field holds "
+                                        f"{driver.field_text()!r}, not the abc typed")
+
+    session.key("Backspace", "Backspace", "Backspace")
+    session.type_text("12")
+    session.key("Enter")
+    box = expect_result_box(driver, "the result box for 12")
+    check_centred(driver, 1, "the result box", box["rect"])
+    expect_copy(driver, TITLE, "...", "the result box")
+    check_modal(driver)
+    driver.close_box("Enter", "the result box")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
+    check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
+    # Enter again runs once more on the 12 still there.
+    session.key("Enter")
+    expect_result_box(driver, "the second result box for 12")
+    driver.close_box("Escape", "the second result box")
+
+    session.key("Alt+I")
+    expect_information_box(driver, "Alt+I")
+    check_information_copy(driver)
+    driver.close_box("Escape", "the information box")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the information box")
+
+
+def check_modal(driver):
+    """While a box is open the main window takes no input: not a click in the field, not its
+    access keys, and Tab stays in the box."""
+    session = driver.session
+    field = driver.rect(control("EdtAnzahl"))
+    for kind in ("mousePressed", "mouseReleased"):
+        session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
+                     x=field["left"] + field["width"] / 2, y=field["top"] + field["height"] / 2)
+    session.key("Tab", "Alt+S", "Alt+I")
+    boxes = driver.boxes()
+    check(len(boxes) == 1 and boxes[0]["focusInside"] and driver.exit_code() is None,
+          f"with the box open, a click in the field, Tab, Alt+S and Alt+I reached the main "
+          f"window: boxes {boxes}, exit code {driver.exit_code()!r}")
+
+
+def walk_keys(driver):
+    session = driver.session
+    focus = [driver.focused_control()]
+    for _ in TAB_ORDER:
+        session.key("Tab")
+        focus.append(driver.focused_control())
+    check(focus == TAB_ORDER + TAB_ORDER[:1], f"Tab moves the focus through {focus}")
+    back = [driver.focused_control()]
+    for _ in TAB_ORDER:
+        session.key("Shift+Tab")
+        back.append(driver.focused_control())
+    check(back == TAB_ORDER[:1] + TAB_ORDER[::-1], f"Shift+Tab moves it through {back}")
+
+    # On a button Enter presses that button, and so does its letter alone.
+    session.key("Shift+Tab", "Shift+Tab")
+    check(driver.focused_control() == "BitBtnInformation",
+          f"two Shift+Tab from the field put the focus on {driver.focused_control()}")
+    session.key("Enter")
+    expect_information_box(driver, "Enter on the information button")
+    driver.close_box("Enter", "the information box")
+    driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
+    session.key("i")
+    expect_information_box(driver, "the letter I on the information button")
+    driver.close_box("Enter", "the information box")
+    driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
+
+    session.key("Tab")  # to the close button, whose Escape must not close either
+    session.key("Escape")
+    driver.expect_no_box("Escape on the close button")
+    check(driver.exit_code() is None and driver.rect(MAIN_WINDOW) is not None,
+          "Escape closed the window")
+    check(driver.focused_control() == "BitBtnSchliessen",
+          f"Escape moved the focus to {driver.focused_control()}")
+    session.key("Tab", "Escape")
+    check(driver.focused_control() == "EdtAnzahl" and driver.exit_code() is None
+          and not driver.boxes(), "Escape in the field did something")
+
+
+def end_with_alt_s(driver):
+    driver.session.key("Alt+S")
+    driver.wait_for_exit("Alt+S")
+    check(driver.rect(MAIN_WINDOW) is None, "the main window still shows after the program ended")
+    said = driver.js("document.body.innerText")
+    check("beendet" in said, f"the page does not say that Knobelwix has ended: {said!r}")
+
+
+def walk(driver):
+    driver.start()
+    check_start(driver)
+    walk_boxes(driver)
+    walk_keys(driver)
+    end_with_alt_s(driver)
+
+
+# The page's address and the title made from its last segment: cut at the first full stop,
+# all but the first character in lower case, percent-escapes decoded first; an address that
+# ends in "/" takes the module's file name, Knobelwix.wasm.
+TITLES = {"DEMO.HTML": "Demo", "dice.GAME.html": "dice", "Mein%20SPIEL.htm": "Mein spiel",
+          "": "Knobelwix"}
+
+
+def titles(driver):
+    session = driver.session
+    for served, title in TITLES.items():
+        driver.page = served
+        session.open(served)
+        driver.wait_for_main_window()
+        got = driver.js("document.title")
+        check(got == title, f"served as {served!r}, the tab's title is {got!r}, not {title!r}")
+        check(main_caption(driver) == MAIN_CAPTION,
+              f"served as {served!r}, the window's caption is {main_caption(driver)!r}")
+    # The boxes of DEMO.HTML carry its title.
+    driver.page = "DEMO.HTML"
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report of DEMO.HTML", title="Demo")
+    driver.close_box("Enter", "the error report")
+    session.type_text("5")
+    session.key("Enter")
+    expect_result_box(driver, "the result box of DEMO.HTML", title="Demo")
+    driver.close_box("Enter", "the result box")
+
+
+def density_2(driver):
+    driver.start()
+    height = check_layout(driver, 2)
+    check_centred(driver, 2, "the main window")
+    # On a dense screen the buttons draw their double-sized glyphs.
+    glyphs = driver.js("""[...document.querySelectorAll('[data-control^="BitBtn"] img')]
+        .map(image => [image.currentSrc, image.naturalWidth])""")
+    check(len(glyphs) == 3 and all(width == 36 for _, width in glyphs),
+          f"at ratio 2 the buttons' glyphs are {glyphs}, not three images 36 pixels wide")
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    driver.session.type_text("7")
+    driver.session.key("Enter")
+    box = expect_result_box(driver, "the result box at ratio 2")
+    check_centred(driver, 2, "the result box", box["rect"])
+    driver.session.screenshot(os.path.join(driver.artifacts, "e2e-web-density-2.png"))
+    print(f"ratio 2: text height {height}, main window {driver.rect(MAIN_WINDOW)}")
+
+
+def small_viewport(driver):
+    driver.start()
+    rect = driver.rect(MAIN_WINDOW)
+    check(rect["left"] == 0 and rect["top"] == 0,
+          f"in a viewport smaller than the window it stands at {rect['left']}, {rect['top']}, "
+          "not at the page's origin")
+
+
+# --- accessibility ----------------------------------------------------------------------------
+
+
+def ax_value(node, key):
+    return (node.get(key) or {}).get("value")
+
+
+def ax_nodes(session):
+    """The accessibility tree's nodes that are not ignored, each as (role, name, node)."""
+    return [(ax_value(node, "role"), ax_value(node, "name"), node)
+            for node in session.accessibility_tree() if not node.get("ignored")]
+
+
+def ax_property(node, name):
+    return next((prop["value"].get("value") for prop in node.get("properties", [])
+                 if prop["name"] == name), None)
+
+
+def check_box_node(session, role, caption, text, what):
+    nodes = [(r, n, node) for r, n, node in ax_nodes(session) if r == role]
+    check(len(nodes) == 1 and nodes[0][1] == caption,
+          f"{what}: the tree holds {[(r, n) for r, n, _ in nodes]} of role {role}, not one "
+          f"named {caption!r}")
+    node = nodes[0][2]
+    check(ax_property(node, "modal") is True, f"{what}: the {role} is not modal")
+    # A screen reader reads the box's text with its name when it opens.
+    description = ax_value(node, "description") or ""
+    check(text in description,
+          f"{what}: the {role}'s description {description!r} does not hold its text {text!r}")
+
+
+def accessibility(driver):
+    driver.start()
+    session = driver.session
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    nodes = ax_nodes(session)
+    textboxes = [(role, name) for role, name, _ in nodes if role == "textbox"]
+    check(textboxes == [("textbox", "Anzahl:")],
+          f"the text fields in the tree are {textboxes}, not one named 'Anzahl:'")
+    buttons = {name: node for role, name, node in nodes if role == "button"}
+    for control_name, name in BUTTON_NAMES.items():
+        check(name in buttons, f"no button named {name!r} in the tree: {sorted(buttons)}")
+        shortcut = ax_property(buttons[name], "keyshortcuts")
+        check(shortcut == f"Alt+{ACCESS_KEYS[control_name]}",
+              f"the button {name!r} announces the access key {shortcut!r}")
+    check(len(buttons) == 3, f"the tree holds the buttons {sorted(buttons)}")
+    groups = [name for role, name, _ in nodes if role == "group"]
+    check("Was mache ich?" in groups, f"no group named 'Was mache ich?' in the tree: {groups}")
+    texts = " ".join(name or "" for _, name, _ in nodes)
+    check(MAIN_CAPTION in texts, "the heading's text is not in the tree")
+
+    session.key("Enter")
+    driver.expect_box("the error report", "alertdialog")
+    check_box_node(session, "alertdialog", TITLE, ERROR_TEXT.format(""), "the error report")
+    driver.close_box("Enter", "the error report")
+    session.type_text("3")
+    session.key("Enter")
+    driver.expect_box("the result box", "dialog")
+    check_box_node(session, "dialog", TITLE, "...", "the result box")
+    driver.close_box("Enter", "the result box")
+    session.key("Alt+I")
+    driver.expect_box("the information box", "dialog")
+    check_box_node(session, "dialog", "Informationen", MAIN_CAPTION, "the information box")
+    driver.close_box("Enter", "the information box")
+
+
+# --- requests and storage ---------------------------------------------------------------------
+
+
+def site_files(site):
+    files = set()
+    for folder, _, names in os.walk(site):
+        for name in names:
+            files.add(os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/"))
+    return files
+
+
+def requests(driver):
+    session = driver.session
+    driver.start()
+    check_start(driver)
+    session.type_text("2147483647")
+    session.key("Enter")
+    expect_result_box(driver, "the result box for 2147483647")
+    driver.close_box("Enter", "the result box")
+    session.key("Alt+I")
+    expect_information_box(driver, "Alt+I")
+    driver.close_box("Escape", "the information box")
+
+    files = site_files(driver.site)
+    strays = []
+    for url in session.requested_urls():
+        parts = urllib.parse.urlsplit(url)
+        origin = f"{parts.scheme}://{parts.netloc}"
+        name = urllib.parse.unquote(parts.path).lstrip("/")
+        if origin != session.origin or name not in files:
+            strays.append(url)
+    check(not strays, f"the page asked for what is not a file of the site: {strays}")
+    failed = [entry for entry in session.server.logged() if entry[2] != 200]
+    check(not failed, f"the server answered requests with an error: {failed}")
+
+    stored = driver.js("""(async () => ({
+        cookie: document.cookie,
+        local: localStorage.length,
+        session: sessionStorage.length,
+        databases: (await indexedDB.databases()).map(database => database.name),
+        caches: await caches.keys(),
+        workers: (await navigator.serviceWorker.getRegistrations()).length,
+    }))()""")
+    cookies = session.call("Network.getCookies", urls=[session.origin])["cookies"]
+    check(stored == {"cookie": "", "local": 0, "session": 0, "databases": [], "caches": [],
+                     "workers": 0} and not cookies,
+          f"the page stored something: {stored}, cookies {cookies}")
+
+    policy = driver.js("""document.querySelector('meta[http-equiv="Content-Security-Policy"]')
+        ?.content ?? null""")
+    check(policy is not None, "the page carries no Content-Security-Policy")
+    directives = {part.split()[0]: part.split()[1:]
+                  for part in policy.split(";") if part.strip()}
+    scripts = directives.get("script-src", directives.get("default-src"))
+    check(scripts is not None and "'unsafe-inline'" not in scripts
+          and all(source in ("'self'", "'wasm-unsafe-eval'") for source in scripts)
+          and directives.get("default-src") in (["'self'"], ["'none'"]),
+          f"the page's policy allows more than its own files: {policy!r}")
+    inline = driver.js("[...document.scripts].filter(script => !script.src).length")
+    check(inline == 0, f"the page holds {inline} inline scripts")
+    problems = session.console_problems()
+    check(not problems, "the page reported errors: " + "; ".join(problems))
+    driver.session.key("Alt+S")
+    driver.wait_for_exit("Alt+S")
+    print(f"requests: {len(session.requested_urls())} of the site's {len(files)} files: "
+          + ", ".join(sorted({urllib.parse.urlsplit(url).path for url in
+                              session.requested_urls()})))
+
+
+SCENARIOS = {"walk": walk, "titles": titles, "density-2": density_2,
+             "small-viewport": small_viewport, "accessibility": accessibility,
+             "requests": requests}
+# Each scenario's browser: viewport in CSS pixels, device pixel ratio.
+BROWSERS = {"density-2": ((1024, 768), 2), "small-viewport": ((200, 150), 1)}
+ALIASES = {**{served: "Knobelwix.html" for served in TITLES}}
+
+
+def main(argv):
+    given = command_line(argv, __doc__, SCENARIOS)
+    if given is None:
+        return 2
+    site, scenario, artifacts = given
+    if tools_missing(missing_tools()):
+        return 1
+    check(os.path.isfile(os.path.join(site, "Knobelwix.html")), f"no Knobelwix.html in {site}")
+    drivers = []
+    viewport, ratio = BROWSERS.get(scenario, ((1024, 768), 1))
+
+    def open_session():
+        return BrowserSession(site, viewport=viewport, device_pixel_ratio=ratio,
+                              aliases={urllib.parse.unquote(k): v for k, v in ALIASES.items()})
+
+    def play(session):
+        driver = PageDriver(session)
+        driver.site, driver.artifacts = site, artifacts
+        drivers.append(driver)
+        SCENARIOS[scenario](driver)
+        problems = session.console_problems()
+        check(not problems, "the page reported errors: " + "; ".join(problems))
+
+    def details(session):
+        lines = ["page console:"] + ["  " + line for line in session.console_problems()]
+        lines.append("requests: " + json.dumps(session.server.logged()))
+        return lines
+
+    return run_scenario(f"web-{scenario}", artifacts, open_session, play, details)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
