@@ -2,10 +2,11 @@
 main window, find the boxes, read what they say, close them with keys and see the program end.
 The browser end-to-end tests and the web benchmarks share it.
 
-The page marks what a test needs to find: the main window carries data-form="Form1", each control
-data-control with its name, each open box data-box with its caption (data-caption), its text
-(data-text) and its button (data-button="OK"); the root element gets data-exit-code once the
-program has ended. Everything else is read as a user meets it: keys, focus and what shows.
+The page marks what a test needs to find: the root element gets data-ready once the main window
+shows with the focus, and data-exit-code once the program has ended; the main window carries
+data-form="Form1" and its caption bar's text data-caption, each control data-control with its
+name, each open box data-box with its caption (data-caption), its text (data-text), its icon
+(data-icon) and its button (data-button="OK"). Everything else is read as a user meets it: keys, focus and what shows.
 """
 
 import json
@@ -49,8 +50,12 @@ class PageDriver:
         self.wait_for_main_window()
 
     def wait_for_main_window(self):
-        self.session.wait_until(lambda: self.rect(MAIN_WINDOW) is not None, START_TIMEOUT,
-                                f"the main window of {self.page} to show")
+        """Waits for the page to say that its main window is shown and has the focus."""
+        self.session.wait_until(
+            lambda: self.js("document.documentElement.hasAttribute('data-ready')"),
+            START_TIMEOUT, f"the main window of {self.page or 'the site'} to show")
+        check(self.rect(MAIN_WINDOW) is not None,
+              "the page says it is ready, but its main window does not show")
 
     def focused_control(self):
         """The data-control name of the control that has the focus, or None."""
@@ -64,13 +69,14 @@ class PageDriver:
         return self.js(f"document.querySelector('{control('EdtAnzahl')}').value")
 
     def boxes(self):
-        """The boxes that are open, each as {role, caption, text, rect, focusInside}."""
+        """The boxes that are open, each as {role, caption, text, icon, rect, focusInside}."""
         return self.js(f"""[...document.querySelectorAll("[data-box]")]
             .filter(box => {SHOWN_RECT}(box) !== null)
             .map(box => ({{
                 role: box.getAttribute("role"),
                 caption: box.querySelector("[data-caption]")?.textContent ?? null,
                 text: box.querySelector("[data-text]")?.innerText ?? null,
+                icon: box.querySelector("[data-icon]")?.dataset.icon ?? null,
                 rect: {SHOWN_RECT}(box),
                 focusInside: box.contains(document.activeElement),
             }}))""")

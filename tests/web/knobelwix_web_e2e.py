@@ -46,6 +46,7 @@ RULE = "-" * 27
 # The stored layout in pixels at 96 dpi: the client area, and each control's bounds in its
 # parent's client area (the three in the group box within it).
 CLIENT = (266, 231)
+CLIENT_AREA = ".kw-client"  # the part of a window below its caption bar
 IN_GROUP_BOX = {"LblAnzahl", "EdtAnzahl", "BitBtnLosGehts"}
 LAYOUT = {
     "PnlUeberschrift": (8, 8, 249, 49),
@@ -78,8 +79,8 @@ def mul_div(number, numerator, denominator):
 
 def client_rect(driver):
     """The main window's client area: the part of the window below its caption bar."""
-    rect = driver.rect(MAIN_WINDOW + " [data-client]")
-    check(rect is not None, "the main window shows no client area [data-client]")
+    rect = driver.rect(MAIN_WINDOW + " " + CLIENT_AREA)
+    check(rect is not None, f"the main window shows no client area {CLIENT_AREA}")
     return rect
 
 
@@ -154,46 +155,54 @@ def main_caption(driver):
                      " ?? null")
 
 
-def expect_copy(driver, caption, text, what):
+def beeps(driver):
+    return int(driver.js("document.documentElement.getAttribute('data-beeps') ?? '0'"))
+
+
+def copy_with_ctrl_c(driver, what):
+    """Ctrl+C in the open box: what it put on the clipboard; Failure unless it beeped once."""
     session = driver.session
     session.set_clipboard("(nothing copied)")
+    before = beeps(driver)
     session.key("Ctrl+C")
-    expected = box_copy(caption, text)
     session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
                        f"Ctrl+C in {what} to put a copy on the clipboard")
-    copy = session.clipboard()
+    check(beeps(driver) == before + 1, f"Ctrl+C in {what} beeped {beeps(driver) - before} times")
+    return session.clipboard()
+
+
+def expect_copy(driver, caption, text, what):
+    copy = copy_with_ctrl_c(driver, what)
+    expected = box_copy(caption, text)
     check(copy == expected, f"Ctrl+C in {what} copied {copy!r}, not {expected!r}")
 
 
 def expect_result_box(driver, what, title=TITLE):
     box = driver.expect_box(what, "dialog")
-    check(box["caption"] == title and box["text"] == "...",
-          f"{what}: caption {box['caption']!r} and text {box['text']!r}, not {title!r} and '...'")
+    check(box["caption"] == title and box["text"] == "..." and box["icon"] is None,
+          f"{what}: caption {box['caption']!r}, text {box['text']!r} and icon {box['icon']!r},"
+          f" not {title!r}, '...' and none")
     return box
 
 
 def expect_error_report(driver, typed, what, title=TITLE):
     box = driver.expect_box(what, "alertdialog")
     text = ERROR_TEXT.format(typed)
-    check(box["caption"] == title and box["text"] == text,
-          f"{what}: caption {box['caption']!r} and text {box['text']!r}, not {title!r} and "
-          f"{text!r}")
+    check(box["caption"] == title and box["text"] == text and box["icon"] == "error",
+          f"{what}: caption {box['caption']!r}, text {box['text']!r} and icon {box['icon']!r},"
+          f" not {title!r}, {text!r} and error")
     return box
 
 
 def expect_information_box(driver, what):
     box = driver.expect_box(what, "dialog")
-    check(box["caption"] == "Informationen", f"{what}: caption {box['caption']!r}")
+    check(box["caption"] == "Informationen" and box["icon"] == "information",
+          f"{what}: caption {box['caption']!r} and icon {box['icon']!r}")
     return box
 
 
 def check_information_copy(driver):
-    session = driver.session
-    session.set_clipboard("(nothing copied)")
-    session.key("Ctrl+C")
-    session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
-                       "Ctrl+C in the information box to put a copy on the clipboard")
-    copy = session.clipboard()
+    copy = copy_with_ctrl_c(driver, "the information box")
     lines = copy.split("\r\n")
     check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
           f"the information box's copy {copy!r}")
@@ -364,11 +373,15 @@ def density_2(driver):
     driver.start()
     height = check_layout(driver, 2)
     check_centred(driver, 2, "the main window")
-    # On a dense screen the buttons draw their double-sized glyphs.
-    glyphs = driver.js("""[...document.querySelectorAll('[data-control^="BitBtn"] img')]
-        .map(image => [image.currentSrc, image.naturalWidth])""")
-    check(len(glyphs) == 3 and all(width == 36 for _, width in glyphs),
-          f"at ratio 2 the buttons' glyphs are {glyphs}, not three images 36 pixels wide")
+    # On a dense screen every image of the window (the glyphs, the caption's icon) is drawn
+    # from art with as many pixels as it covers, not blown up from the single-size one.
+    images = driver.js(f"""Promise.all([...document.querySelectorAll('{MAIN_WINDOW} img')]
+        .map(async image => [image.currentSrc.split("/").pop(), image.width,
+                             (await createImageBitmap(image)).width]))""")
+    glyphs = [image for image in images if image[1] == 18]
+    blown_up = [image for image in images if image[2] < 2 * image[1]]
+    check(len(glyphs) == 3 and not blown_up,
+          f"at ratio 2 the window's images (file, CSS width, pixels) are {images}")
     driver.wait_for_focus("EdtAnzahl", "the focus in the field")
     driver.session.type_text("7")
     driver.session.key("Enter")
@@ -379,6 +392,10 @@ def density_2(driver):
 
 
 def small_viewport(driver):
+    # Headless Chromium keeps its window at least 500 pixels wide; the page's viewport can be
+    # made smaller.
+    driver.session.call("Emulation.setDeviceMetricsOverride", width=200, height=150,
+                        deviceScaleFactor=0, mobile=False)
     driver.start()
     rect = driver.rect(MAIN_WINDOW)
     check(rect["left"] == 0 and rect["top"] == 0,
@@ -525,7 +542,7 @@ SCENARIOS = {"walk": walk, "titles": titles, "density-2": density_2,
              "small-viewport": small_viewport, "accessibility": accessibility,
              "requests": requests}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
-BROWSERS = {"density-2": ((1024, 768), 2), "small-viewport": ((200, 150), 1)}
+BROWSERS = {"density-2": ((1024, 768), 2)}
 ALIASES = {**{served: "Knobelwix.html" for served in TITLES}}
 
 

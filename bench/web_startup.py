@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Start-up benchmark of the web build: the page of Knobelwix beside a bare Emscripten page.
+
+usage: web_startup.py SITE BARE_SITE [--runs N] [--count-runs M]
+
+In headless Chromium (the browser tests' session), with both folders served from 127.0.0.1 and
+nothing cached (every answer says no-store), it loads Knobelwix.html from SITE and
+bare_window.html from BARE_SITE N times each, alternately, and measures in the page
+  - start to window painted: from the start of the navigation (the page's time origin) to the
+    first animation frame in which the main window [data-form="Form1"] is in the page and shown;
+    the frame is the one that paints it.
+Then, M times each in one page of Knobelwix, from the Enter key (a listener ahead of the page's
+own) to the first animation frame with the result box shown, for the count 1 and the largest
+count 2147483647; the difference is what the rolls cost.
+
+A timing benchmark, not a test: it prints a table and never fails on a figure.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "drive"))
+
+from browser import BrowserSession, missing_tools  # noqa: E402
+from pagedriver import PageDriver  # noqa: E402
+
+LARGEST_COUNT = 2147483647
+
+# Runs in every page before its own scripts: notes the frame in which the main window first
+# shows, and from an Enter in the main window to the frame in which a box first shows.
+WATCH = """
+(() => {
+    const shown = selector => {
+        const element = document.querySelector(selector);
+        return element !== null && element.getBoundingClientRect().width > 0;
+    };
+    window.knobelwixBench = {windowPainted: null, enter: null, boxPainted: null};
+    const watchWindow = () => {
+        if (shown('[data-form="Form1"]'))
+            knobelwixBench.windowPainted = performance.now();
+        else
+            requestAnimationFrame(watchWindow);
+    };
+    requestAnimationFrame(watchWindow);
+    addEventListener("keydown", event => {
+        if (event.key !== "Enter" || shown("[data-box]"))
+            return;
+        knobelwixBench.enter = performance.now();
+        knobelwixBench.boxPainted = null;
+        const watchBox = () => {
+            if (shown("[data-box]"))
+                knobelwixBench.boxPainted = performance.now();
+            else
+                requestAnimationFrame(watchBox);
+        };
+        requestAnimationFrame(watchBox);
+    }, true);
+})();
+"""
+
+
+def bench_value(session, name):
+    return session.evaluate(f"knobelwixBench.{name}")
+
+
+def one_start(session, path):
+    """Milliseconds from the navigation's start to the frame that paints the main window."""
+    session.open(path)
+    session.wait_until(lambda: bench_value(session, "windowPainted") is not None, 30,
+                       f"the main window of {path} to show")
+    return bench_value(session, "windowPainted")
+
+
+def enter_to_box(session, driver, count):
+    session.key(*["Backspace"] * len(str(LARGEST_COUNT)))
+    session.type_text(str(count))
+    session.key("Enter")
+    session.wait_until(lambda: bench_value(session, "boxPainted") is not None, 300,
+                       f"the result box for {count}")
+    milliseconds = bench_value(session, "boxPainted") - bench_value(session, "enter")
+    driver.close_box("Escape", "the result box")
+    return milliseconds
+
+
+def summary(values):
+    return statistics.median(values), min(values), max(values)
+
+
+def measure(site, bare_site, runs, count_runs):
+    with tempfile.TemporaryDirectory(prefix="knobelwix-web-bench-") as served:
+        # One server for both pages: each under a folder name of its own.
+        os.symlink(os.path.abspath(site), os.path.join(served, "knobelwix"))
+        os.symlink(os.path.abspath(bare_site), os.path.join(served, "bare"))
+        pages = {"Knobelwix": "knobelwix/Knobelwix.html", "bare page": "bare/bare_window.html"}
+        with BrowserSession(served) as session:
+            session.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
+            for path in pages.values():  # the first loads warm the disk cache
+                one_start(session, path)
+            starts = {name: [] for name in pages}
+            for _ in range(runs):
+                for name, path in pages.items():
+                    starts[name].append(one_start(session, path))
+
+            driver = PageDriver(session, pages["Knobelwix"])
+            driver.start()
+            driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+            enter_to_box(session, driver, 1)  # the first box warms the code that shows one
+            boxes = {1: [], LARGEST_COUNT: []}
+            for _ in range(count_runs):
+                for count in boxes:
+                    boxes[count].append(enter_to_box(session, driver, count))
+            version = session.devtools.call("Browser.getVersion")["product"]
+    return starts, boxes, version
+
+
+def report(starts, boxes, runs, count_runs, version):
+    knobelwix, bare = summary(starts["Knobelwix"]), summary(starts["bare page"])
+    print(f"\nStart-up in headless {version}, {runs} loads each, alternately "
+          f"(median [min - max]); load average {os.getloadavg()[0]:.2f}\n")
+    print(f"{'':30}{'Knobelwix':>26}{'bare page':>26}{'Knobelwix vs bare':>20}")
+    print(f"{'start to window painted (ms)':30}"
+          f"{knobelwix[0]:>10.1f} [{knobelwix[1]:6.1f} - {knobelwix[2]:6.1f}]"
+          f"{bare[0]:>10.1f} [{bare[1]:6.1f} - {bare[2]:6.1f}]"
+          f"{knobelwix[0] / bare[0]:>18.2f} x")
+    print(f"\nEnter to result box painted, one page, {count_runs} runs per count "
+          "(median [min - max])\n")
+    for count, values in boxes.items():
+        median, low, high = summary(values)
+        print(f"{'count ' + str(count):30}{median:>10.1f} [{low:6.1f} - {high:6.1f}] ms")
+    rolls = statistics.median(boxes[LARGEST_COUNT]) - statistics.median(boxes[1])
+    print(f"{'difference (the rolls)':30}{rolls:>+10.1f} ms")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("site")
+    parser.add_argument("bare_site")
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--count-runs", type=int, default=5)
+    args = parser.parse_args()
+    if missing_tools():
+        sys.exit("missing tools: chromium (scripts/install-deps.sh web)")
+    starts, boxes, version = measure(args.site, args.bare_site, args.runs, args.count_runs)
+    report(starts, boxes, args.runs, args.count_runs, version)
+
+
+if __name__ == "__main__":
+    main()
