@@ -278,15 +278,17 @@ class JavaScriptError(SessionError):
 
 class BrowserSession(Session):
     """The site's server and a headless Chromium with one page, for the lifetime of a with
-    block. The viewport is width × height CSS pixels at the given device pixel ratio."""
+    block. The viewport is width × height CSS pixels at the given device pixel ratio;
+    extra_arguments go to Chromium's command line."""
 
     def __init__(self, site, viewport=(1024, 768), device_pixel_ratio=1, aliases=None,
-                 start_timeout=30.0):
+                 extra_arguments=(), start_timeout=30.0):
         super().__init__(start_timeout, folder_prefix="knobelwix-browser-")
         self.site = site
         self.viewport = viewport
         self.device_pixel_ratio = device_pixel_ratio
         self.aliases = aliases
+        self.extra_arguments = list(extra_arguments)
         self.server = None
         self.devtools = None
         self.page = None  # the DevTools session of the page
@@ -321,7 +323,7 @@ class BrowserSession(Session):
         # Chromium's sandbox refuses to start as root; any other user keeps it.
         if os.geteuid() == 0:
             arguments.append("--no-sandbox")
-        return arguments + ["about:blank"]
+        return arguments + self.extra_arguments + ["about:blank"]
 
     def _start_chromium(self):
         profile = self._path("profile")

@@ -18,6 +18,9 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
   accessibility
               the browser's accessibility tree: the controls' roles and names, the field
               labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
+  scripts-off, no-webassembly
+              a browser with scripts off or without WebAssembly: the page says in German what
+              is missing, and no window shows.
   requests    a walk, then every request the page made was for a file of the site, nothing
               was stored (cookies, local and session storage, IndexedDB, caches), the page
               carries its Content-Security-Policy and nothing broke it.
@@ -538,9 +541,33 @@ def requests(driver):
                               session.requested_urls()})))
 
 
+def check_says_what_is_missing(driver, missing):
+    session = driver.session
+    session.open("Knobelwix.html")
+    session.wait_until(lambda: missing in driver.js("document.body.innerText"), 10,
+                       f"the page to say that {missing} is missing")
+    check(driver.rect(MAIN_WINDOW) is None, f"without {missing} a main window shows")
+    print(f"without {missing}: {driver.js('document.body.innerText').strip()!r}")
+
+
+def scripts_off(driver):
+    check_says_what_is_missing(driver, "JavaScript")
+
+
+def no_webassembly(driver):
+    # A browser without WebAssembly: the page's scripts find no WebAssembly object. (V8's own
+    # switch for it is no longer honoured by Chromium.)
+    driver.session.call("Page.addScriptToEvaluateOnNewDocument",
+                        source="delete globalThis.WebAssembly;")
+    check_says_what_is_missing(driver, "WebAssembly")
+
+
 SCENARIOS = {"walk": walk, "titles": titles, "density-2": density_2,
              "small-viewport": small_viewport, "accessibility": accessibility,
-             "requests": requests}
+             "requests": requests, "scripts-off": scripts_off,
+             "no-webassembly": no_webassembly}
+# Scripts switched off in the browser's settings, as a user does.
+CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
 BROWSERS = {"density-2": ((1024, 768), 2)}
 ALIASES = {**{served: "Knobelwix.html" for served in TITLES}}
@@ -559,7 +586,8 @@ def main(argv):
 
     def open_session():
         return BrowserSession(site, viewport=viewport, device_pixel_ratio=ratio,
-                              aliases={urllib.parse.unquote(k): v for k, v in ALIASES.items()})
+                              aliases={urllib.parse.unquote(k): v for k, v in ALIASES.items()},
+                              extra_arguments=CHROMIUM_ARGUMENTS.get(scenario, ()))
 
     def play(session):
         driver = PageDriver(session)
