@@ -410,6 +410,15 @@ class BrowserSession(Session):
     def accessibility_tree(self):
         return self.call("Accessibility.getFullAXTree")["nodes"]
 
+    def accessibility_node(self, selector):
+        """The accessibility node of the element the CSS selector finds, or None."""
+        root = self.call("DOM.getDocument", depth=0)["root"]["nodeId"]
+        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        if not node:
+            return None
+        return self.call("Accessibility.getPartialAXTree", nodeId=node,
+                         fetchRelatives=False)["nodes"][0]
+
     def requested_urls(self):
         """Every URL the page asked for, in order, as the browser's network layer saw it."""
         return [event["request"]["url"]

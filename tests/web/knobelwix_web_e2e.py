@@ -61,9 +61,15 @@ LAYOUT = {
     "BitBtnInformation": (8, 194, 95, 28),
 }
 TAB_ORDER = ["EdtAnzahl", "BitBtnLosGehts", "BitBtnInformation", "BitBtnSchliessen"]
-BUTTON_NAMES = {"BitBtnLosGehts": "Los geht's!", "BitBtnInformation": "Information",
-                "BitBtnSchliessen": "Schlie\u00dfen"}
-ACCESS_KEYS = {"BitBtnLosGehts": "L", "BitBtnInformation": "I", "BitBtnSchliessen": "S"}
+# What the browser tells a screen reader of each control: role, name and access key.
+ACCESSIBLE = {
+    "PnlUeberschrift": ("heading", MAIN_CAPTION, None),
+    "GrpBoxWasMacheIch": ("group", "Was mache ich?", None),
+    "EdtAnzahl": ("textbox", "Anzahl:", None),
+    "BitBtnLosGehts": ("button", "Los geht's!", "Alt+L"),
+    "BitBtnInformation": ("button", "Information", "Alt+I"),
+    "BitBtnSchliessen": ("button", "Schlie\u00dfen", "Alt+S"),
+}
 
 
 def box_copy(caption, text):
@@ -142,7 +148,8 @@ def check_layout(driver, ratio):
 
 def check_centred(driver, ratio, what, rect=None):
     rect = rect or driver.rect(MAIN_WINDOW)
-    viewport = driver.js("[innerWidth, innerHeight]")
+    viewport = driver.js("[document.documentElement.clientWidth,"
+                         " document.documentElement.clientHeight]")
     # In device pixels, the way the page lays the window out: integer halves of the room left.
     room = [round(viewport[0] * ratio) - round(rect["width"] * ratio),
             round(viewport[1] * ratio) - round(rect["height"] * ratio)]
@@ -441,21 +448,16 @@ def accessibility(driver):
     driver.start()
     session = driver.session
     driver.wait_for_focus("EdtAnzahl", "the focus in the field")
-    nodes = ax_nodes(session)
-    textboxes = [(role, name) for role, name, _ in nodes if role == "textbox"]
-    check(textboxes == [("textbox", "Anzahl:")],
-          f"the text fields in the tree are {textboxes}, not one named 'Anzahl:'")
-    buttons = {name: node for role, name, node in nodes if role == "button"}
-    for control_name, name in BUTTON_NAMES.items():
-        check(name in buttons, f"no button named {name!r} in the tree: {sorted(buttons)}")
-        shortcut = ax_property(buttons[name], "keyshortcuts")
-        check(shortcut == f"Alt+{ACCESS_KEYS[control_name]}",
-              f"the button {name!r} announces the access key {shortcut!r}")
-    check(len(buttons) == 3, f"the tree holds the buttons {sorted(buttons)}")
-    groups = [name for role, name, _ in nodes if role == "group"]
-    check("Was mache ich?" in groups, f"no group named 'Was mache ich?' in the tree: {groups}")
-    texts = " ".join(name or "" for _, name, _ in nodes)
-    check(MAIN_CAPTION in texts, "the heading's text is not in the tree")
+    problems = []
+    for name, (role, label, shortcut) in ACCESSIBLE.items():
+        node = session.accessibility_node(control(name))
+        got = None if node is None else (ax_value(node, "role"), ax_value(node, "name"),
+                                         ax_property(node, "keyshortcuts"))
+        if got != (role, label, shortcut):
+            problems.append(f"{name} is {got}, not {(role, label, shortcut)}")
+    check(not problems, "in the accessibility tree " + "; ".join(problems))
+    textboxes = [name for role, name, _ in ax_nodes(session) if role == "textbox"]
+    check(textboxes == ["Anzahl:"], f"the tree's text fields are {textboxes}")
 
     session.key("Enter")
     driver.expect_box("the error report", "alertdialog")
