@@ -1,0 +1,86 @@
+// The boxes: the page builds one, measures what it holds, the shared box rules arrange and centre
+// it, and the page shows it modally until it is closed.
+
+#include "PageBoxes.h"
+
+#include "BoxRules.h"
+#include "PageText.h"
+#include "TMessageForm.h"
+
+#include <array>
+#include <emscripten.h>
+
+namespace {
+
+// clang-format off
+EM_JS(int, JsCreateBox, (int kind, int icon, const char16_t* caption, int captionLength,
+                         const char16_t* text, int textLength,
+                         const char16_t* copy, int copyLength), {
+    return KnobelwixPage.createBox(kind, icon, KnobelwixPage.text(caption, captionLength),
+                                   KnobelwixPage.text(text, textLength),
+                                   KnobelwixPage.text(copy, copyLength));
+});
+EM_JS(void, JsViewportSize, (int* size), {
+    HEAP32[size >> 2] = document.documentElement.clientWidth;
+    HEAP32[(size >> 2) + 1] = document.documentElement.clientHeight;
+});
+EM_JS(void, JsMeasureBox, (int box, int textWidthLimit, int textHeightLimit, int* measured), {
+    KnobelwixPage.measureBox(box, textWidthLimit, textHeightLimit, measured);
+});
+EM_JS(void, JsArrangeBox, (int box, const int* bounds), {
+    KnobelwixPage.arrangeBox(box, bounds);
+});
+EM_ASYNC_JS(void, JsRunBox, (int box), {
+    await KnobelwixPage.runBox(box);
+});
+// clang-format on
+
+// What the page measured of a box.
+struct TMeasured {
+    int textWidth, textHeight, buttonWidth, buttonHeight, lineHeight, captionWidth;
+};
+
+} // namespace
+
+void ShowPageBox(TPageBoxKind kind, TPageBoxIcon icon, std::string_view caption,
+                 std::string_view text)
+{
+    const std::u16string pageCaption = PageStringFrom(caption);
+    const std::u16string shown = PageTextFrom(text);
+    const std::u16string copy = PageStringFrom(BoxCopyText(caption, text, {"OK"}));
+    const int box =
+        JsCreateBox(static_cast<int>(kind), static_cast<int>(icon), pageCaption.data(),
+                    static_cast<int>(pageCaption.size()), shown.data(),
+                    static_cast<int>(shown.size()), copy.data(), static_cast<int>(copy.size()));
+
+    std::array<int, 2> viewport{};
+    JsViewportSize(viewport.data());
+    // A very long text is cut where the box would leave the viewport.
+    const int textHeightLimit = viewport[1] * 2 / 3;
+    TMeasured measured{};
+    JsMeasureBox(box, BoxTextWidthLimit(viewport[0]), textHeightLimit,
+                 reinterpret_cast<int*>(&measured));
+
+    TBoxContent content{};
+    content.text = {measured.textWidth, measured.textHeight};
+    content.hasIcon = icon != TPageBoxIcon::None;
+    content.spacing = BoxSpacingFor(measured.lineHeight);
+    content.button = BoxButtonSize({measured.buttonWidth, measured.buttonHeight}, content.spacing);
+    content.captionWidth = measured.captionWidth;
+    const TBoxArrangement arrangement = ArrangeBox(content);
+    const std::array<int, 14> bounds = {
+        arrangement.icon.left,    arrangement.icon.top,     arrangement.icon.width,
+        arrangement.icon.height,  arrangement.text.left,    arrangement.text.top,
+        arrangement.text.width,   arrangement.text.height,  arrangement.button.left,
+        arrangement.button.top,   arrangement.button.width, arrangement.button.height,
+        arrangement.client.width, arrangement.client.height};
+    JsArrangeBox(box, bounds.data());
+    JsRunBox(box);
+}
+
+void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)
+{
+    ShowPageBox(TPageBoxKind::Message,
+                icon == TMessageIcon::Information ? TPageBoxIcon::Information : TPageBoxIcon::None,
+                caption, text);
+}
