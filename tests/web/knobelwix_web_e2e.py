@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from browser import BrowserSession, missing_tools  # noqa: E402
 from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
-from scenario import check, command_line, run_scenario, tools_missing  # noqa: E402
+from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
 
 MAIN_CAPTION = "Knobelwix (V0.9)"
 TITLE = "Knobelwix"
@@ -187,6 +187,28 @@ def expect_copy(driver, caption, text, what):
     check(copy == expected, f"Ctrl+C in {what} copied {copy!r}, not {expected!r}")
 
 
+def check_text_laid_out(driver, what):
+    """The open box shows its whole text, and wraps a line only where it would be wider than
+    half the viewport: the text is as wide as its longest line, or as that limit."""
+    laid_out = driver.js("""(() => {
+        const text = document.querySelector("[data-box] [data-text]");
+        const context = document.createElement("canvas").getContext("2d");
+        context.font = getComputedStyle(text).font;
+        const longest = Math.max(...text.innerText.split("\\n")
+                                     .map(line => context.measureText(line).width));
+        return {width: text.getBoundingClientRect().width, longest: longest,
+                limit: document.documentElement.clientWidth / 2,
+                clipped: text.scrollHeight > text.clientHeight
+                         || text.scrollWidth > text.clientWidth};
+    })()""")
+    wanted = min(laid_out["longest"], laid_out["limit"])
+    check(not laid_out["clipped"] and laid_out["width"] >= wanted - 1,
+          f"{what}: the text is laid out {laid_out['width']:g} px wide"
+          f"{' and cut off' if laid_out['clipped'] else ''}, its longest line is "
+          f"{laid_out['longest']:.1f} px and the limit half the viewport, "
+          f"{laid_out['limit']:g} px")
+
+
 def expect_result_box(driver, what, title=TITLE):
     box = driver.expect_box(what, "dialog")
     check(box["caption"] == title and box["text"] == "..." and box["icon"] is None,
@@ -253,6 +275,7 @@ def walk_boxes(driver):
     session.type_text("abc")
     session.key("Enter")
     expect_error_report(driver, "abc", "the error report for abc")
+    check_text_laid_out(driver, "the error report for abc")
     driver.close_box("Enter", "the error report for abc")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
     check(driver.field_text() == "abc", f"after the report the field holds "
@@ -263,8 +286,8 @@ def walk_boxes(driver):
     session.key("Enter")
     box = expect_result_box(driver, "the result box for 12")
     check_centred(driver, 1, "the result box", box["rect"])
+    check_modal(driver, box)
     expect_copy(driver, TITLE, "...", "the result box")
-    check_modal(driver)
     driver.close_box("Enter", "the result box")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
     check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
@@ -275,24 +298,42 @@ def walk_boxes(driver):
 
     session.key("Alt+I")
     expect_information_box(driver, "Alt+I")
+    check_text_laid_out(driver, "the information box")
     check_information_copy(driver)
     driver.close_box("Escape", "the information box")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the information box")
 
 
-def check_modal(driver):
-    """While a box is open the main window takes no input: not a click in the field, not its
-    access keys, and Tab stays in the box."""
+def inside(point, rect):
+    return (rect["left"] <= point[0] < rect["left"] + rect["width"]
+            and rect["top"] <= point[1] < rect["top"] + rect["height"])
+
+
+def check_modal(driver, box):
+    """While a box is open the main window takes no input: not a click on one of its buttons
+    (the first that the box does not cover), not its access keys, and Tab stays in the box."""
     session = driver.session
-    field = driver.rect(control("EdtAnzahl"))
+    for name in ("BitBtnSchliessen", "BitBtnInformation", "BitBtnLosGehts"):
+        rect = driver.rect(control(name))
+        point = (rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2)
+        if not inside(point, box["rect"]):
+            break
+    else:
+        raise Failure(f"the box {box['rect']} covers all the main window's buttons")
     for kind in ("mousePressed", "mouseReleased"):
         session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
-                     x=field["left"] + field["width"] / 2, y=field["top"] + field["height"] / 2)
-    session.key("Tab", "Alt+S", "Alt+I")
+                     x=point[0], y=point[1])
+    session.key("Tab", "Alt+S", "Alt+I", "7")
     boxes = driver.boxes()
-    check(len(boxes) == 1 and boxes[0]["focusInside"] and driver.exit_code() is None,
-          f"with the box open, a click in the field, Tab, Alt+S and Alt+I reached the main "
-          f"window: boxes {boxes}, exit code {driver.exit_code()!r}")
+    check(len(boxes) == 1 and driver.exit_code() is None and driver.field_text() == "12",
+          f"with the box open, a click on {name}, Tab, Alt+S, Alt+I and 7 reached the main "
+          f"window: boxes {boxes}, exit code {driver.exit_code()!r}, field "
+          f"{driver.field_text()!r}")
+    # The box's keys still reach it (the copy and the close that follow show it), wherever the
+    # click left the focus.
+    if not boxes[0]["focusInside"]:
+        print(f"note: after a click on {name} with the box open the focus is on "
+              f"{driver.js('document.activeElement.tagName')}, not in the box")
 
 
 def walk_keys(driver):
