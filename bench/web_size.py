@@ -5,7 +5,9 @@ usage: web_size.py SITE
 
 A web server that compresses its answers sends each file gzip-compressed on its own; the table
 gives each file's size, its size compressed at gzip's default level 6 (what most servers use) and
-at the best level 9, and the sums over the whole site. A figure, not a test.
+at the best level 9, what is sent (level 6, or the file as it is where gzip makes it larger, as
+with the already compressed fonts and images, which servers send as they are), and the sums over
+the whole site. A figure, not a test.
 """
 
 import gzip
@@ -28,16 +30,16 @@ def main(argv):
             path = os.path.join(folder, name)
             with open(path, "rb") as file:
                 data = file.read()
-            rows.append((os.path.relpath(path, site), len(data), compressed(data, 6),
-                         compressed(data, 9)))
+            level6 = compressed(data, 6)
+            rows.append((os.path.relpath(path, site), len(data), level6, compressed(data, 9),
+                         min(level6, len(data))))
     rows.sort(key=lambda row: -row[1])
-    print(f"{'file':44}{'bytes':>12}{'gzip -6':>12}{'gzip -9':>12}")
-    for name, size, level6, level9 in rows:
-        print(f"{name:44}{size:>12,}{level6:>12,}{level9:>12,}")
-    totals = [sum(row[column] for row in rows) for column in (1, 2, 3)]
-    print(f"{f'all {len(rows)} files':44}{totals[0]:>12,}{totals[1]:>12,}{totals[2]:>12,}")
-    print(f"{'':44}{totals[0] / 1024:>10.1f} K{totals[1] / 1024:>10.1f} K"
-          f"{totals[2] / 1024:>10.1f} K")
+    print(f"{'file':44}{'bytes':>12}{'gzip -6':>12}{'gzip -9':>12}{'sent':>12}")
+    for name, *sizes in rows:
+        print(f"{name:44}" + "".join(f"{size:>12,}" for size in sizes))
+    totals = [sum(row[column] for row in rows) for column in (1, 2, 3, 4)]
+    print(f"{f'all {len(rows)} files':44}" + "".join(f"{total:>12,}" for total in totals))
+    print(f"{'':44}" + "".join(f"{total / 1024:>10.1f} K" for total in totals))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,8 @@ bare_window.html from BARE_SITE N times each, alternately, and measures in the p
     first animation frame in which the main window [data-form="Form1"] is in the page and shown;
     the frame is the one that paints it.
 Then, M times each in one page of Knobelwix, from the Enter key (a listener ahead of the page's
-own) to the first animation frame with the result box shown, for the count 1 and the largest
+own) to the result box shown in the page (a mutation observer) and to the first animation frame
+with it (its paint, which waits for the display's next frame), for the count 1 and the largest
 count 2147483647; the difference is what the rolls cost.
 
 A timing benchmark, not a test: it prints a table and never fails on a figure.
@@ -37,7 +38,13 @@ WATCH = """
         const element = document.querySelector(selector);
         return element !== null && element.getBoundingClientRect().width > 0;
     };
-    window.knobelwixBench = {windowPainted: null, enter: null, boxPainted: null};
+    window.knobelwixBench = {windowPainted: null, enter: null, boxShown: null, boxPainted: null};
+    // The moment the box is in the page and shown: the end of the task that showed it.
+    new MutationObserver(() => {
+        if (knobelwixBench.enter !== null && knobelwixBench.boxShown === null
+                && shown("[data-box]"))
+            knobelwixBench.boxShown = performance.now();
+    }).observe(document, {childList: true, subtree: true, attributes: true});
     const watchWindow = () => {
         if (shown('[data-form="Form1"]'))
             knobelwixBench.windowPainted = performance.now();
@@ -49,7 +56,7 @@ WATCH = """
         if (event.key !== "Enter" || shown("[data-box]"))
             return;
         knobelwixBench.enter = performance.now();
-        knobelwixBench.boxPainted = null;
+        knobelwixBench.boxShown = knobelwixBench.boxPainted = null;
         const watchBox = () => {
             if (shown("[data-box]"))
                 knobelwixBench.boxPainted = performance.now();
@@ -80,9 +87,10 @@ def enter_to_box(session, driver, count):
     session.key("Enter")
     session.wait_until(lambda: bench_value(session, "boxPainted") is not None, 300,
                        f"the result box for {count}")
-    milliseconds = bench_value(session, "boxPainted") - bench_value(session, "enter")
+    enter = bench_value(session, "enter")
+    shown, painted = bench_value(session, "boxShown"), bench_value(session, "boxPainted")
     driver.close_box("Escape", "the result box")
-    return milliseconds
+    return shown - enter, painted - enter
 
 
 def summary(values):
@@ -112,6 +120,7 @@ def measure(site, bare_site, runs, count_runs):
             for _ in range(count_runs):
                 for count in boxes:
                     boxes[count].append(enter_to_box(session, driver, count))
+            boxes = {count: tuple(zip(*runs)) for count, runs in boxes.items()}
             version = session.devtools.call("Browser.getVersion")["product"]
     return starts, boxes, version
 
@@ -125,12 +134,14 @@ def report(starts, boxes, runs, count_runs, version):
           f"{knobelwix[0]:>10.1f} [{knobelwix[1]:6.1f} - {knobelwix[2]:6.1f}]"
           f"{bare[0]:>10.1f} [{bare[1]:6.1f} - {bare[2]:6.1f}]"
           f"{knobelwix[0] / bare[0]:>18.2f} x")
-    print(f"\nEnter to result box painted, one page, {count_runs} runs per count "
-          "(median [min - max])\n")
-    for count, values in boxes.items():
-        median, low, high = summary(values)
-        print(f"{'count ' + str(count):30}{median:>10.1f} [{low:6.1f} - {high:6.1f}] ms")
-    rolls = statistics.median(boxes[LARGEST_COUNT]) - statistics.median(boxes[1])
+    print(f"\nEnter to result box, one page, {count_runs} runs per count (median [min - max]):"
+          "\nshown in the page, and painted (the next animation frame)\n")
+    print(f"{'':30}{'shown':>26}{'painted':>26}")
+    for count, (shown, painted) in boxes.items():
+        print(f"{'count ' + str(count):30}" + "".join(
+            f"{median:>10.1f} [{low:6.1f} - {high:6.1f}]"
+            for median, low, high in (summary(shown), summary(painted))) + " ms")
+    rolls = statistics.median(boxes[LARGEST_COUNT][0]) - statistics.median(boxes[1][0])
     print(f"{'difference (the rolls)':30}{rolls:>+10.1f} ms")
 
 
