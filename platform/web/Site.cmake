@@ -68,10 +68,13 @@ foreach(package IN ITEMS fonts-dejavu-extra fonts-liberation2)
     endif()
 endforeach()
 
-# The icon and glyphs, drawn from the art as for the Qt build, then copied into the site.
+# The icon and glyphs, drawn from the art as for the Qt build, then copied into the site; not the
+# greyed twins, as the program disables no button.
 knobelwix_draw_images(drawn qt)
+set(shown ${drawn})
+list(FILTER shown EXCLUDE REGEX "-disabled")
 set(image_files)
-foreach(file IN LISTS drawn)
+foreach(file IN LISTS shown)
     cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/images
                OUTPUT_VARIABLE relative)
     list(APPEND image_files ${site}/${relative})
@@ -91,7 +94,8 @@ endfunction()
 # The ZIP for users: the site in one folder Knobelwix-<version>-web, to unpack on a web server (or
 # anywhere, to try it with a local one).
 install(DIRECTORY ${site}/ DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt site/LIESMICH.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Knobelwix)
 set(CPACK_PACKAGE_VENDOR "Knobelwix-Team")

@@ -247,10 +247,14 @@ var KnobelwixPage = (function () {
     });
     dragByCaption(form, win.bar, win.frame);
 
-    // A click on the window's background leaves the focus where it is, as on the desktop.
+    // A click on the window's background leaves the focus where it is, as on the desktop, and
+    // gives it back to the window's control when it had gone elsewhere in the page.
     win.frame.addEventListener("mousedown", function (event) {
-      if (!event.target.closest("input, button"))
-        event.preventDefault();
+      if (event.target.closest("input, button.kw-control"))
+        return;
+      event.preventDefault();
+      if (focusedIndex(form) < 0)
+        activate(form);
     });
     win.frame.addEventListener("focusin", function (event) {
       var index = indexOf(form, event.target);
@@ -472,8 +476,10 @@ var KnobelwixPage = (function () {
     form.client.style.height = css(height);
   }
 
-  // The height of a line of text in that font, in device pixels: its ascent and descent, each
-  // rounded, as the desktop's font metrics give it.
+  // The height of a line of text in that font, in device pixels: its ascent and descent together,
+  // rounded once, as the desktop's font metrics give it (13 for the window font at 96 dpi). The
+  // browser rounds ascent and descent each at small sizes, so they are measured large and scaled.
+  var MEASURED_AT = 1000;
   var measuring = null;
   function metricsOf(sample, family, height, bold) {
     if (!measuring)
@@ -487,8 +493,9 @@ var KnobelwixPage = (function () {
   }
 
   function lineHeight(family, height, bold) {
-    var metrics = metricsOf("0", family, height, bold);
-    return Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
+    var metrics = metricsOf("0", family, MEASURED_AT, bold);
+    return Math.round((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * height /
+                      MEASURED_AT);
   }
 
   function showForm(formId, focusIndex) {
@@ -578,19 +585,29 @@ var KnobelwixPage = (function () {
       return;
     }
     var form = activeForm();
-    if (form)
-      onFormKey(event, form);
+    if (!form)
+      return;
+    // A key while the focus is elsewhere in the page goes to the window's control, as the
+    // window is the page's only one.
+    if (focusedIndex(form) < 0 && !form.frame.contains(document.activeElement))
+      activate(form);
+    onFormKey(event, form);
   }, true);
 
-  // When the page gets the focus back and no control of the window has it, the first tab stop
-  // takes it, as a window does on activation.
-  window.addEventListener("focus", function () {
-    var form = activeForm();
-    if (!form || openBoxes.length || focusedIndex(form) >= 0)
-      return;
+  // Activating a window gives the focus back to the control that had it, or when none had it to
+  // the first tab stop.
+  function activate(form) {
     if (form.focus === null || !form.controls[form.focus])
       form.focus = _KnobelwixNextTabStop(form.id, -1, 0);
     restoreFocus(form);
+  }
+
+  // When the page gets the focus back and no control of the window has it, the window is
+  // activated again.
+  window.addEventListener("focus", function () {
+    var form = activeForm();
+    if (form && !openBoxes.length && focusedIndex(form) < 0)
+      activate(form);
   });
 
   window.addEventListener("resize", function () {
@@ -656,6 +673,8 @@ var KnobelwixPage = (function () {
   // button's own width and height, a line's height, the client width the caption needs).
   function measureBox(id, textWidthLimit, textHeightLimit, out) {
     var box = boxes[id];
+    // As wide as the text wants, up to the limit, whatever the still empty client's width.
+    box.text.style.width = "max-content";
     box.text.style.maxWidth = textWidthLimit + "px";
     var size = box.text.getBoundingClientRect();
     var line = parseFloat(getComputedStyle(box.text).lineHeight) || 13;
@@ -684,6 +703,7 @@ var KnobelwixPage = (function () {
     if (box.icon)
       placeAt(box.icon, b(0), b(1), b(2), b(3));
     placeAt(box.text, b(4), b(5), b(6), b(7));
+    box.text.style.maxWidth = "";
     placeAt(box.button, b(8), b(9), b(10), b(11));
     box.client.style.width = b(12) + "px";
     box.client.style.height = b(13) + "px";
