@@ -7,8 +7,9 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
 127.0.0.1 by the test itself. Scenarios:
   walk        the window's caption, client size, layout and centring, focus in the field;
               Enter on the empty field and abc: the error report, its text and copy; 12 and
-              Enter: the result box, modal, its copy, focus back; Alt+I: the information box and
-              its copy; Tab and Shift+Tab inside the form, Enter and a letter on a button,
+              Enter: the result box, modal, its copy, focus back, again with Enter and Alt+L;
+              Alt+I, taken from the browser: the information box and its copy; Tab and
+              Shift+Tab inside the form, Enter and a letter on a button, a box's close box,
               Escape doing nothing; Alt+S: the program ends with data-exit-code 0.
   titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
   density-2   a device pixel ratio of 2: the window and its controls scaled by the density rule,
@@ -291,13 +292,24 @@ def walk_boxes(driver):
     driver.close_box("Enter", "the result box")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
     check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
-    # Enter again runs once more on the 12 still there.
+    # Enter again runs once more on the 12 still there, and so does Alt+L.
     session.key("Enter")
     expect_result_box(driver, "the second result box for 12")
     driver.close_box("Escape", "the second result box")
+    session.key("Alt+L")
+    expect_result_box(driver, "the result box after Alt+L")
+    driver.close_box("Enter", "the result box after Alt+L")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after Alt+L")
 
+    # The page takes an access key from the browser, so that no shortcut of the browser's
+    # fires: once the key has gone through the page, its default action is prevented. (The
+    # listener comes first and keeps the event; the page may stop it from going further.)
+    driver.js("addEventListener('keydown', event => { if (event.altKey && event.key === 'i')"
+              " window.accessKeyEvent = event; }, true)")
     session.key("Alt+I")
     expect_information_box(driver, "Alt+I")
+    check(driver.js("window.accessKeyEvent?.defaultPrevented ?? null") is True,
+          "Alt+I went on to the browser as well")
     check_text_laid_out(driver, "the information box")
     check_information_copy(driver)
     driver.close_box("Escape", "the information box")
@@ -336,6 +348,17 @@ def check_modal(driver, box):
               f"{driver.js('document.activeElement.tagName')}, not in the box")
 
 
+def close_with_the_close_box(driver, what):
+    """A click on the close box in the open box's caption bar, which closes it."""
+    session = driver.session
+    rect = driver.rect('[data-box] [data-caption-button="close"]')
+    check(rect is not None, f"{what} has no close box in its caption bar")
+    for kind in ("mousePressed", "mouseReleased"):
+        session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
+                     x=rect["left"] + rect["width"] / 2, y=rect["top"] + rect["height"] / 2)
+    session.wait_until(lambda: not driver.boxes(), 5, f"its close box to close {what}")
+
+
 def walk_keys(driver):
     session = driver.session
     focus = [driver.focused_control()]
@@ -359,7 +382,7 @@ def walk_keys(driver):
     driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
     session.key("i")
     expect_information_box(driver, "the letter I on the information button")
-    driver.close_box("Enter", "the information box")
+    close_with_the_close_box(driver, "the information box")
     driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
 
     session.key("Tab")  # to the close button, whose Escape must not close either
@@ -579,9 +602,9 @@ def requests(driver):
     check(not problems, "the page reported errors: " + "; ".join(problems))
     driver.session.key("Alt+S")
     driver.wait_for_exit("Alt+S")
-    print(f"requests: {len(session.requested_urls())} of the site's {len(files)} files: "
-          + ", ".join(sorted({urllib.parse.urlsplit(url).path for url in
-                              session.requested_urls()})))
+    paths = sorted({urllib.parse.urlsplit(url).path for url in session.requested_urls()})
+    print(f"requests: {len(session.requested_urls())} for {len(paths)} of the site's "
+          f"{len(files)} files: " + ", ".join(paths))
 
 
 def check_says_what_is_missing(driver, missing):
