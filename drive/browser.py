@@ -509,6 +509,16 @@ class BrowserSession(Session):
         with open(path, "wb") as file:
             file.write(base64.b64decode(shot))
 
+    def browser_state(self):
+        """Whether Chromium still runs, and if not how it ended, with its last words: a browser
+        that crashed under a scenario is told apart from a page that misbehaved."""
+        if self.chromium is None:
+            return "chromium: not started"
+        code = self.chromium.poll()
+        if code is None:
+            return "chromium: still running"
+        return f"chromium: ended with code {code} during the scenario:" + self._tail("chromium")
+
     # --- the end ----------------------------------------------------------------------------
 
     def close(self):

@@ -14,6 +14,10 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
   titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
   density-2   a device pixel ratio of 2: the window and its controls scaled by the density rule,
               centred, the double-sized images drawn.
+  caption-buttons
+              the main window's maximise box fills the viewport and restores, its minimise box
+              leaves the caption bar and restores with the focus back, its close box ends the
+              program with data-exit-code 0.
   small-viewport
               a viewport smaller than the window: it stands at the page's origin.
   accessibility
@@ -348,15 +352,20 @@ def check_modal(driver, box):
               f"{driver.js('document.activeElement.tagName')}, not in the box")
 
 
+def click(driver, selector, what):
+    """A click of the left mouse button in the middle of what the selector finds."""
+    rect = driver.rect(selector)
+    check(rect is not None, f"no {what} shows")
+    for kind in ("mousePressed", "mouseReleased"):
+        driver.session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
+                            x=rect["left"] + rect["width"] / 2,
+                            y=rect["top"] + rect["height"] / 2)
+
+
 def close_with_the_close_box(driver, what):
     """A click on the close box in the open box's caption bar, which closes it."""
-    session = driver.session
-    rect = driver.rect('[data-box] [data-caption-button="close"]')
-    check(rect is not None, f"{what} has no close box in its caption bar")
-    for kind in ("mousePressed", "mouseReleased"):
-        session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
-                     x=rect["left"] + rect["width"] / 2, y=rect["top"] + rect["height"] / 2)
-    session.wait_until(lambda: not driver.boxes(), 5, f"its close box to close {what}")
+    click(driver, '[data-box] [data-caption-button="close"]', f"close box on {what}")
+    driver.session.wait_until(lambda: not driver.boxes(), 5, f"its close box to close {what}")
 
 
 def walk_keys(driver):
@@ -366,6 +375,11 @@ def walk_keys(driver):
         session.key("Tab")
         focus.append(driver.focused_control())
     check(focus == TAB_ORDER + TAB_ORDER[:1], f"Tab moves the focus through {focus}")
+    # Reached by the keyboard, the field's whole text is selected, so typing replaces it.
+    selected = driver.js(f"(field => [field.selectionStart, field.selectionEnd, field.value.length])"
+                         f"(document.querySelector('{control('EdtAnzahl')}'))")
+    check(selected[0] == 0 and selected[1] == selected[2] > 0,
+          f"tabbed into, the field selects {selected[:2]} of its {selected[2]} characters")
     back = [driver.focused_control()]
     for _ in TAB_ORDER:
         session.key("Shift+Tab")
@@ -463,6 +477,51 @@ def density_2(driver):
     check_centred(driver, 2, "the result box", box["rect"])
     driver.session.screenshot(os.path.join(driver.artifacts, "e2e-web-density-2.png"))
     print(f"ratio 2: text height {height}, main window {driver.rect(MAIN_WINDOW)}")
+
+
+def controls_in_client(driver):
+    """Each control's box relative to the main window's client area."""
+    client = client_rect(driver)
+    return {name: (rect["left"] - client["left"], rect["top"] - client["top"], rect["width"],
+                   rect["height"])
+            for name in LAYOUT for rect in [driver.rect(control(name))] if rect is not None}
+
+
+def caption_button(name):
+    return f'{MAIN_WINDOW} [data-caption-button="{name}"]'
+
+
+def caption_buttons(driver):
+    """The main window's caption buttons: maximise fills the viewport with the controls where
+    they were and restores, minimise leaves the caption bar alone and restores with the focus
+    back, and the close box ends the program."""
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    window, controls = driver.rect(MAIN_WINDOW), controls_in_client(driver)
+    viewport = driver.js("[document.documentElement.clientWidth,"
+                         " document.documentElement.clientHeight]")
+
+    click(driver, caption_button("maximise"), "maximise box")
+    grown = driver.rect(MAIN_WINDOW)
+    check((grown["left"], grown["top"], grown["width"], grown["height"])
+          == (0, 0, viewport[0], viewport[1]),
+          f"maximised, the window is {grown}, not the viewport {viewport}")
+    check(controls_in_client(driver) == controls,
+          "maximised, the controls no longer stand where they stood")
+    click(driver, caption_button("maximise"), "maximise box")
+    check(driver.rect(MAIN_WINDOW) == window,
+          f"restored, the window is {driver.rect(MAIN_WINDOW)}, not {window} as before")
+
+    click(driver, caption_button("minimise"), "minimise box")
+    check(driver.rect(MAIN_WINDOW + " " + CLIENT_AREA) is None,
+          "minimised, the window still shows its client area")
+    click(driver, caption_button("minimise"), "minimise box")
+    check(driver.rect(MAIN_WINDOW) == window and controls_in_client(driver) == controls,
+          f"restored from minimised, the window is {driver.rect(MAIN_WINDOW)}, not {window}")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after minimising")
+
+    click(driver, caption_button("close"), "close box")
+    driver.wait_for_exit("a click on the close box")
 
 
 def small_viewport(driver):
@@ -629,7 +688,7 @@ def no_webassembly(driver):
 
 
 SCENARIOS = {"walk": walk, "titles": titles, "density-2": density_2,
-             "small-viewport": small_viewport, "accessibility": accessibility,
+             "caption-buttons": caption_buttons, "small-viewport": small_viewport, "accessibility": accessibility,
              "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly}
 # Scripts switched off in the browser's settings, as a user does.
@@ -664,7 +723,8 @@ def main(argv):
         check(not problems, "the page reported errors: " + "; ".join(problems))
 
     def details(session):
-        lines = ["page console:"] + ["  " + line for line in session.console_problems()]
+        lines = [session.browser_state(), "page console:"]
+        lines += ["  " + line for line in session.console_problems()]
         lines.append("requests: " + json.dumps(session.server.logged()))
         return lines
 
