@@ -173,7 +173,6 @@ var KnobelwixPage = (function () {
         button.type = "button";
         button.tabIndex = -1;
         button.title = entry[1];
-        button.setAttribute("aria-label", entry[1]);
         button.setAttribute("data-caption-button", entry[0]);
         element("span", "kw-caption-glyph", button);
         // A caption button takes no focus from the control that has it.
@@ -292,7 +291,6 @@ var KnobelwixPage = (function () {
     form.frame.classList.toggle("kw-minimised", form.minimised);
     var box = form.frame.querySelector("[data-caption-button=minimise]");
     box.title = form.minimised ? "Wiederherstellen" : "Minimieren";
-    box.setAttribute("aria-label", box.title);
     form.client.inert = form.minimised;
     if (form.minimised) {
       form.frame.querySelector("[data-caption-button=minimise]").focus({preventScroll: true});
@@ -313,7 +311,6 @@ var KnobelwixPage = (function () {
     form.frame.classList.toggle("kw-maximised", form.maximised);
     var box = form.frame.querySelector("[data-caption-button=maximise]");
     box.title = form.maximised ? "Wiederherstellen" : "Maximieren";
-    box.setAttribute("aria-label", box.title);
     place(form);
     restoreFocus(form);
   }
@@ -341,8 +338,25 @@ var KnobelwixPage = (function () {
     }
   }
 
+  // Gives the focus back to the control that had it.
   function restoreFocus(form) {
     var target = form.controls[form.focus];
+    if (target && !form.minimised)
+      comeBack(target);
+  }
+
+  function comeBack(target) {
+    if (document.activeElement === target)
+      return;
+    target.kwComingBack = true;
+    target.focus({preventScroll: true});
+    target.kwComingBack = false;
+  }
+
+  // Moves the focus to a control, as the tab walk does.
+  function moveFocus(form, index) {
+    form.focus = index;
+    var target = form.controls[index];
     if (target && !form.minimised)
       target.focus({preventScroll: true});
   }
@@ -385,13 +399,14 @@ var KnobelwixPage = (function () {
       made.spellcheck = false;
       made.setAttribute("autocapitalize", "off");
       made.setAttribute("autocorrect", "off");
-      // The whole text is selected when the field gets the focus other than by the mouse.
+      // The whole text is selected when the focus moves to the field other than by the mouse;
+      // focus that comes back to it (a box closed, the window activated) selects nothing.
       var byMouse = false;
       made.addEventListener("mousedown", function () { byMouse = true; });
       made.addEventListener("focus", function () {
-        if (!byMouse)
+        if (!byMouse && !made.kwComingBack)
           made.select();
-        byMouse = false;
+        byMouse = made.kwComingBack = false;
       });
       break;
     case BIT_BTN:
@@ -509,9 +524,7 @@ var KnobelwixPage = (function () {
   }
 
   function focusControl(formId, index) {
-    var form = forms[formId];
-    form.focus = index;
-    restoreFocus(form);
+    moveFocus(forms[formId], index);
   }
 
   function destroyForm(formId) {
@@ -552,7 +565,7 @@ var KnobelwixPage = (function () {
         return;
       var next = _KnobelwixNextTabStop(form.id, focusedIndex(form), event.shiftKey ? 1 : 0);
       if (next >= 0)
-        focusControl(form.id, next);
+        moveFocus(form, next);
       return;
     }
     var key = KEY_OTHER, character = 0;
@@ -609,6 +622,18 @@ var KnobelwixPage = (function () {
     if (form && !openBoxes.length && focusedIndex(form) < 0)
       activate(form);
   });
+
+  // While a box is open a click elsewhere on the page leaves the focus in the box, whose caption
+  // bar flashes, as a window that is not taking input answers on the desktop.
+  document.addEventListener("mousedown", function (event) {
+    var box = openBoxes[openBoxes.length - 1];
+    if (!box || box.frame.contains(event.target))
+      return;
+    event.preventDefault();
+    box.frame.classList.remove("kw-flashing");
+    void box.frame.offsetWidth;
+    box.frame.classList.add("kw-flashing");
+  }, true);
 
   window.addEventListener("resize", function () {
     for (var id in forms)
@@ -741,7 +766,7 @@ var KnobelwixPage = (function () {
     });
     // The window that was active before and its focused control get the focus back.
     if (box.returnFocus && box.returnFocus.isConnected)
-      box.returnFocus.focus({preventScroll: true});
+      comeBack(box.returnFocus);
     var done = box.close;
     box.close = null;
     done();
