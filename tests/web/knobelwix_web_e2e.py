@@ -339,17 +339,16 @@ def check_modal(driver, box):
     for kind in ("mousePressed", "mouseReleased"):
         session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
                      x=point[0], y=point[1])
+    check(driver.boxes()[0]["focusInside"],
+          f"a click on {name} with the box open took the focus out of the box to "
+          f"{driver.js('document.activeElement.tagName')}")
     session.key("Tab", "Alt+S", "Alt+I", "7")
     boxes = driver.boxes()
-    check(len(boxes) == 1 and driver.exit_code() is None and driver.field_text() == "12",
+    check(len(boxes) == 1 and boxes[0]["focusInside"] and driver.exit_code() is None
+          and driver.field_text() == "12",
           f"with the box open, a click on {name}, Tab, Alt+S, Alt+I and 7 reached the main "
           f"window: boxes {boxes}, exit code {driver.exit_code()!r}, field "
           f"{driver.field_text()!r}")
-    # The box's keys still reach it (the copy and the close that follow show it), wherever the
-    # click left the focus.
-    if not boxes[0]["focusInside"]:
-        print(f"note: after a click on {name} with the box open the focus is on "
-              f"{driver.js('document.activeElement.tagName')}, not in the box")
 
 
 def click(driver, selector, what):
