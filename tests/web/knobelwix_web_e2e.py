@@ -462,9 +462,13 @@ def density_2(driver):
     check_centred(driver, 2, "the main window")
     # On a dense screen every image of the window (the glyphs, the caption's icon) is drawn
     # from art with as many pixels as it covers, not blown up from the single-size one.
+    # decode() waits until the image has loaded (the page may show the window before).
     images = driver.js(f"""Promise.all([...document.querySelectorAll('{MAIN_WINDOW} img')]
-        .map(async image => [image.currentSrc.split("/").pop(), image.width,
-                             (await createImageBitmap(image)).width]))""")
+        .map(async image => {{
+            await image.decode();
+            return [image.currentSrc.split("/").pop(), image.width,
+                    (await createImageBitmap(image)).width];
+        }}))""")
     glyphs = [image for image in images if image[1] == 18]
     blown_up = [image for image in images if image[2] < 2 * image[1]]
     check(len(glyphs) == 3 and not blown_up,
