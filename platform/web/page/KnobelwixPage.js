@@ -327,6 +327,9 @@ var KnobelwixPage = (function () {
       frame.style.width = document.documentElement.clientWidth + "px";
       frame.style.height = document.documentElement.clientHeight + "px";
     } else if (!form.placed) {
+      // Measured at the origin: where minimising put it, the restored window would hang out
+      // of the viewport, and the scroll bar that brings would narrow the room it is centred in.
+      frame.style.left = frame.style.top = "0px";
       centre(frame);
     } else {
       frame.style.left = form.left;
