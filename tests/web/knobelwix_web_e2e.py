@@ -12,8 +12,9 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               Shift+Tab inside the form, Enter and a letter on a button, a box's close box,
               Escape doing nothing; Alt+S: the program ends with data-exit-code 0.
   titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
-  density-2   a device pixel ratio of 2: the window and its controls scaled by the density rule,
-              centred, the double-sized images drawn.
+  density-1.25, density-2
+              a device pixel ratio of 1.25 (120 dpi) or 2: the window and its controls scaled by
+              the density rule, centred, the double-sized images drawn.
   caption-buttons
               the main window's maximise box fills the viewport and restores, its minimise box
               leaves the caption bar and restores with the focus back, its close box ends the
@@ -104,7 +105,7 @@ def check_layout(driver, ratio):
     h (of "0" in the window font at r x 96 dpi) over the stored 13, in device pixels."""
     client = client_rect(driver)
     device_width = round(client["width"] * ratio)
-    heights = [h for h in range(13 * ratio - 4 * ratio, 13 * ratio + 4 * ratio + 1)
+    heights = [h for h in range(round(9 * ratio), round(17 * ratio) + 1)
                if mul_div(CLIENT[0], h, 13) == device_width]
     check(heights, f"the client area is {client['width']} x {client['height']} CSS px at ratio "
                    f"{ratio}: no text height scales 266 to {device_width} device pixels")
@@ -456,10 +457,10 @@ def titles(driver):
     driver.close_box("Enter", "the result box")
 
 
-def density_2(driver):
+def density(driver, ratio):
     driver.start()
-    height = check_layout(driver, 2)
-    check_centred(driver, 2, "the main window")
+    height = check_layout(driver, ratio)
+    check_centred(driver, ratio, "the main window")
     # On a dense screen every image of the window (the glyphs, the caption's icon) is drawn
     # from art with as many pixels as it covers, not blown up from the single-size one.
     # decode() waits until the image has loaded (the page may show the window before).
@@ -470,16 +471,16 @@ def density_2(driver):
                     (await createImageBitmap(image)).width];
         }}))""")
     glyphs = [image for image in images if image[1] == 18]
-    blown_up = [image for image in images if image[2] < 2 * image[1]]
+    blown_up = [image for image in images if image[2] < ratio * image[1]]
     check(len(glyphs) == 3 and not blown_up,
-          f"at ratio 2 the window's images (file, CSS width, pixels) are {images}")
+          f"at ratio {ratio} the window's images (file, CSS width, pixels) are {images}")
     driver.wait_for_focus("EdtAnzahl", "the focus in the field")
     driver.session.type_text("7")
     driver.session.key("Enter")
-    box = expect_result_box(driver, "the result box at ratio 2")
-    check_centred(driver, 2, "the result box", box["rect"])
-    driver.session.screenshot(os.path.join(driver.artifacts, "e2e-web-density-2.png"))
-    print(f"ratio 2: text height {height}, main window {driver.rect(MAIN_WINDOW)}")
+    box = expect_result_box(driver, f"the result box at ratio {ratio}")
+    check_centred(driver, ratio, "the result box", box["rect"])
+    driver.session.screenshot(os.path.join(driver.artifacts, f"e2e-web-density-{ratio}.png"))
+    print(f"ratio {ratio}: text height {height}, main window {driver.rect(MAIN_WINDOW)}")
 
 
 def controls_in_client(driver):
@@ -690,14 +691,16 @@ def no_webassembly(driver):
     check_says_what_is_missing(driver, "WebAssembly")
 
 
-SCENARIOS = {"walk": walk, "titles": titles, "density-2": density_2,
+SCENARIOS = {"walk": walk, "titles": titles,
+             "density-1.25": lambda driver: density(driver, 1.25),
+             "density-2": lambda driver: density(driver, 2),
              "caption-buttons": caption_buttons, "small-viewport": small_viewport, "accessibility": accessibility,
              "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly}
 # Scripts switched off in the browser's settings, as a user does.
 CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
-BROWSERS = {"density-2": ((1024, 768), 2)}
+BROWSERS = {"density-1.25": ((1024, 768), 1.25), "density-2": ((1024, 768), 2)}
 ALIASES = {**{served: "Knobelwix.html" for served in TITLES}}
 
 
