@@ -2,6 +2,7 @@
 
 #include "Page.h"
 
+#include "AccessLetter.h"
 #include "PageText.h"
 
 #include <emscripten.h>
@@ -23,18 +24,20 @@ EM_JS(double, JsDevicePixelRatio, (), {
     return window.devicePixelRatio || 1;
 });
 EM_JS(void, JsCreateForm, (int formId, const char16_t* name, int nameLength,
-                           const char16_t* caption, int captionLength, int isMain), {
+                           const char16_t* caption, int captionLength), {
     KnobelwixPage.createForm(formId, KnobelwixPage.text(name, nameLength),
-                             KnobelwixPage.text(caption, captionLength), isMain !== 0);
+                             KnobelwixPage.text(caption, captionLength));
 });
 EM_JS(void, JsCreateControl, (int formId, int index, int controlClass, int parent,
                               const char16_t* name, int nameLength,
                               const char16_t* caption, int captionLength,
+                              const char16_t* letter, int letterLength,
                               const char16_t* glyph, int glyphLength,
                               const char16_t* buddy, int buddyLength), {
     KnobelwixPage.createControl(formId, index, controlClass, parent,
                                 KnobelwixPage.text(name, nameLength),
                                 KnobelwixPage.text(caption, captionLength),
+                                KnobelwixPage.text(letter, letterLength),
                                 KnobelwixPage.text(glyph, glyphLength),
                                 KnobelwixPage.text(buddy, buddyLength));
 });
@@ -124,12 +127,12 @@ double DevicePixelRatio()
     return JsDevicePixelRatio();
 }
 
-void CreateForm(int formId, std::string_view name, std::string_view caption, bool isMain)
+void CreateForm(int formId, std::string_view name, std::string_view caption)
 {
     const std::u16string pageName = PageName(name);
     const std::u16string text = PageStringFrom(caption);
     JsCreateForm(formId, pageName.data(), static_cast<int>(pageName.size()), text.data(),
-                 static_cast<int>(text.size()), isMain ? 1 : 0);
+                 static_cast<int>(text.size()));
 }
 
 void CreateControl(int formId, int index, const TControlDescription& control,
@@ -137,11 +140,14 @@ void CreateControl(int formId, int index, const TControlDescription& control,
 {
     const std::u16string name = PageName(control.name);
     const std::u16string text = PageStringFrom(caption);
+    const char letter = AccessLetter(caption);
+    const std::u16string accessLetter = letter ? PageStringFrom({&letter, 1}) : u"";
     const std::u16string glyphName = PageName(glyph ? glyph : "");
     const std::u16string buddy = PageName(control.buddy ? control.buddy : "");
     JsCreateControl(
         formId, index, static_cast<int>(control.controlClass), control.parent, name.data(),
-        static_cast<int>(name.size()), text.data(), static_cast<int>(text.size()), glyphName.data(),
+        static_cast<int>(name.size()), text.data(), static_cast<int>(text.size()),
+        accessLetter.data(), static_cast<int>(accessLetter.size()), glyphName.data(),
         static_cast<int>(glyphName.size()), buddy.data(), static_cast<int>(buddy.size()));
 }
 

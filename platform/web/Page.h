@@ -18,8 +18,9 @@ void SetTabTitle(std::string_view title);
 // The browser's device pixel ratio.
 double DevicePixelRatio();
 
-// A form's window, hidden until shown, and its controls, parents first.
-void CreateForm(int formId, std::string_view name, std::string_view caption, bool isMain);
+// A form's window, hidden until shown, and its controls, parents first (a button with its kind's
+// glyph, or nullptr).
+void CreateForm(int formId, std::string_view name, std::string_view caption);
 void CreateControl(int formId, int index, const TControlDescription& control,
                    std::string_view caption, const char* glyph);
 void SetBounds(int formId, int index, const TBounds& bounds);

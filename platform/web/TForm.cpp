@@ -97,8 +97,7 @@ TForm::TForm(const TFormDescription& layout)
     : m_layout(&layout), m_native(std::make_unique<TNativeForm>())
 {
     const int id = m_native->id = NewFormId();
-    const bool isMain = !Application || !Application->MainForm();
-    Page::CreateForm(id, layout.name, layout.caption, isMain);
+    Page::CreateForm(id, layout.name, layout.caption);
     Forms()[id] = this;
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const TControlDescription& description = layout.controls[i];

@@ -11,8 +11,9 @@
 //    The event loop waits for the page's events without a thread of its own (Asyncify) and ends
 //    when the main form closes; the page then shows that the program has ended and sets
 //    data-exit-code on the document's root element.
-//  - Forms as classic windows: frame, caption bar with MAINICON, the caption and minimise,
-//    maximise and close boxes; centred in the viewport; scaled by the density rule, with the
+//  - Forms as classic windows: frame, caption bar with MAINICON (which opens the system menu,
+//    as Alt+Space does), the caption and minimise, maximise and close boxes; moved by the caption
+//    bar; centred in the viewport; scaled by the density rule, with the
 //    browser's device pixel ratio giving the density (96 dpi times the ratio), so the layout is
 //    worked out in device pixels and placed in CSS pixels.
 //  - Controls as native elements: <input> for the edit, <button> for the bitmap buttons (glyph,

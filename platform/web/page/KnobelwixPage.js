@@ -37,10 +37,10 @@ var KnobelwixPage = (function () {
   var beeps = 0;
   var audio = null;
 
-  // Event codes, the same as in PageEvents.h.
+  // Event codes, the same as Page::TPageEvent::Kind (Page.h).
   var EVENT_CLICK = 1;
   var EVENT_CLOSE = 2;
-  // Key codes, the same as in PageEvents.h.
+  // Key codes, the same as in PageExports.cpp.
   var KEY_OTHER = 0, KEY_ENTER = 1, KEY_ESCAPE = 2, KEY_CHARACTER = 3;
 
   // ---- the queue ------------------------------------------------------------------------------
@@ -154,17 +154,18 @@ var KnobelwixPage = (function () {
   }
 
   // A classic window: frame, caption bar with icon, caption and caption buttons, client area.
-  function makeWindow(name, caption, buttons) {
+  function makeWindow(caption, buttons) {
     var frame = element("div", "kw-window");
     frame.hidden = true;
     var bar = element("div", "kw-caption-bar", frame);
+    var icon = null;
     if (buttons.icon)
-      image(bar, "kw-caption-icon", "icons/MAINICON", 16);
+      icon = image(bar, "kw-caption-icon", "icons/MAINICON", 16);
     var title = element("span", "kw-caption", bar);
     title.setAttribute("data-caption", "");
     title.textContent = caption;
     var boxes = element("span", "kw-caption-buttons", bar);
-    var made = {frame: frame, bar: bar, title: title};
+    var made = {frame: frame, bar: bar, title: title, icon: icon};
     [["minimise", "Minimieren"], ["maximise", "Maximieren"], ["close", "Schließen"]].forEach(
       function (entry) {
         if (!buttons[entry[0]])
@@ -196,7 +197,8 @@ var KnobelwixPage = (function () {
   // Moving a window by its caption bar, as on the desktop; it then stays where it was put.
   function dragByCaption(win, bar, frame) {
     bar.addEventListener("pointerdown", function (event) {
-      if (event.button !== 0 || event.target.closest(".kw-caption-button") || win.maximised)
+      if (event.button !== 0 || event.target.closest(".kw-caption-button, .kw-caption-icon") ||
+          win.maximised)
         return;
       event.preventDefault();
       var startX = event.clientX - frame.offsetLeft, startY = event.clientY - frame.offsetTop;
@@ -219,11 +221,10 @@ var KnobelwixPage = (function () {
 
   // ---- forms ----------------------------------------------------------------------------------
 
-  function createForm(formId, name, caption, isMain) {
-    var win = makeWindow(name, caption, {icon: true, minimise: true, maximise: true, close: true});
+  function createForm(formId, name, caption) {
+    var win = makeWindow(caption, {icon: true, minimise: true, maximise: true, close: true});
     var form = {id: formId, name: name, frame: win.frame, client: win.client, bar: win.bar,
-                controls: {}, maximised: false, minimised: false, placed: false, focus: null,
-                isMain: isMain};
+                controls: {}, maximised: false, minimised: false, placed: false, focus: null};
     forms[formId] = form;
     win.frame.setAttribute("data-form", name);
     win.frame.setAttribute("role", "region");
@@ -245,6 +246,19 @@ var KnobelwixPage = (function () {
         maximise(form);
     });
     dragByCaption(form, win.bar, win.frame);
+    // The icon opens the system menu; a double click on it closes the window.
+    win.icon.addEventListener("mousedown", function (event) {
+      event.preventDefault();
+      event.stopPropagation();
+      if (!blocked())
+        openSystemMenu(form);
+    });
+    win.icon.addEventListener("dblclick", function (event) {
+      event.stopPropagation();
+      closeSystemMenu();
+      if (!blocked())
+        post(EVENT_CLOSE, formId, 0);
+    });
 
     // A click on the window's background leaves the focus where it is, as on the desktop, and
     // gives it back to the window's control when it had gone elsewhere in the page.
@@ -364,10 +378,100 @@ var KnobelwixPage = (function () {
       target.focus({preventScroll: true});
   }
 
+  // The system menu of a window: restore, minimise, maximise and close, each where it applies.
+  var systemMenu = null;
+
+  function openSystemMenu(form) {
+    closeSystemMenu();
+    var menu = element("div", "kw-menu", document.body);
+    menu.setAttribute("role", "menu");
+    menu.setAttribute("aria-label", "Systemmenü");
+    var normal = !form.minimised && !form.maximised;
+    var entries = [
+      ["Wiederherstellen", !normal, function () {
+        if (form.minimised) minimise(form); else maximise(form);
+      }],
+      ["Minimieren", !form.minimised, function () { minimise(form); }],
+      ["Maximieren", !form.maximised, function () { maximise(form); }],
+      null,
+      // Without Alt+F4 beside it: in a browser that closes the browser's own window.
+      ["Schließen", true, function () { post(EVENT_CLOSE, form.id, 0); }],
+    ];
+    var items = [];
+    entries.forEach(function (entry) {
+      if (!entry) {
+        element("div", "kw-menu-separator", menu).setAttribute("role", "separator");
+        return;
+      }
+      var item = element("div", "kw-menu-item", menu);
+      item.setAttribute("role", "menuitem");
+      item.tabIndex = -1;
+      item.textContent = entry[0];
+      if (!entry[1]) {
+        item.setAttribute("aria-disabled", "true");
+        return;
+      }
+      item.kwChoose = entry[2];
+      item.addEventListener("mouseup", function () { choose(item); });
+      item.addEventListener("mousemove", function () { item.focus({preventScroll: true}); });
+      items.push(item);
+    });
+    // Close, the default command, is drawn bold.
+    menu.lastChild.classList.add("kw-menu-default");
+    var rect = form.frame.getBoundingClientRect();
+    menu.style.left = rect.left + window.scrollX + 3 + "px";
+    menu.style.top = rect.top + window.scrollY + 3 + form.bar.offsetHeight + "px";
+    if (form.minimised)
+      menu.style.top = Math.max(0, rect.top + window.scrollY - menu.offsetHeight) + "px";
+    systemMenu = {menu: menu, items: items, form: form, returnFocus: document.activeElement};
+    (items[0] || menu).focus({preventScroll: true});
+  }
+
+  function closeSystemMenu() {
+    if (!systemMenu)
+      return null;
+    var closed = systemMenu;
+    systemMenu = null;
+    closed.menu.remove();
+    if (closed.returnFocus && closed.returnFocus.isConnected)
+      comeBack(closed.returnFocus);
+    return closed;
+  }
+
+  function choose(item) {
+    var chosen = item.kwChoose;
+    closeSystemMenu();
+    chosen();
+  }
+
+  function onMenuKey(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    var items = systemMenu.items;
+    var at = items.indexOf(document.activeElement);
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      var step = event.key === "ArrowDown" ? 1 : items.length - 1;
+      items[at < 0 ? 0 : (at + step) % items.length].focus();
+    } else if (event.key === "Enter" || event.key === " ") {
+      if (at >= 0)
+        choose(items[at]);
+    } else if (event.key === "Escape" || event.key === "Alt") {
+      closeSystemMenu();
+    }
+  }
+
+  document.addEventListener("mousedown", function (event) {
+    if (systemMenu && !systemMenu.menu.contains(event.target))
+      closeSystemMenu();
+  }, true);
+
   // Control classes, the same as TControlClass.
   var PANEL = 0, GROUP_BOX = 1, LABEL = 2, EDIT = 3, BIT_BTN = 4;
 
-  function createControl(formId, index, controlClass, parentIndex, name, caption, glyph, buddy) {
+  // A control of the layout; its caption as the layout gives it, with its access letter (or "")
+  // as the program reads it off the caption.
+  function createControl(formId, index, controlClass, parentIndex, name, caption, accessLetter,
+                         glyph, buddy) {
     var form = forms[formId];
     var parent = parentIndex >= 0 ? form.controls[parentIndex].kwClient : form.client;
     var made;
@@ -421,9 +525,8 @@ var KnobelwixPage = (function () {
       var label = element("span", "kw-bitbtn-caption", face);
       setCaption(label, caption);
       made.setAttribute("aria-label", withoutAmpersands(caption));
-      var letter = /&([^&])/.exec(caption.replace(/&&/g, ""));
-      if (letter)
-        made.setAttribute("aria-keyshortcuts", "Alt+" + letter[1].toUpperCase());
+      if (accessLetter)
+        made.setAttribute("aria-keyshortcuts", "Alt+" + accessLetter.toUpperCase());
       made.addEventListener("click", function () {
         if (!blocked())
           post(EVENT_CLICK, formId, index);
@@ -433,9 +536,7 @@ var KnobelwixPage = (function () {
     made.setAttribute("data-control", name);
     made.classList.add("kw-control");
     form.controls[index] = made;
-    if (controlClass === EDIT)
-      linkLabels(form);
-    if (controlClass === LABEL)
+    if (controlClass === EDIT || controlClass === LABEL)
       linkLabels(form);
   }
 
@@ -456,14 +557,13 @@ var KnobelwixPage = (function () {
     var made = forms[formId].controls[index];
     made.style.left = css(left);
     made.style.top = css(top);
-    made.style.height = css(height);
     if (made.kwText) {
       // A label keeps its top-left corner and takes the size of its text.
-      made.style.width = "";
-      made.kwLeft = left;
+      made.style.width = made.style.height = "";
       return;
     }
     made.style.width = css(width);
+    made.style.height = css(height);
   }
 
   // A narrow font is drawn at three quarters of its width (the program decides which).
@@ -596,9 +696,22 @@ var KnobelwixPage = (function () {
   }
 
   document.addEventListener("keydown", function (event) {
+    if (systemMenu) {
+      onMenuKey(event);
+      return;
+    }
     if (openBoxes.length) {
       onBoxKey(event, openBoxes[openBoxes.length - 1]);
       return;
+    }
+    if (event.key === " " && event.altKey && !event.ctrlKey && !event.shiftKey) {
+      // Alt+Space opens the system menu of the window, minimised or not.
+      for (var id in forms)
+        if (!forms[id].frame.hidden) {
+          event.preventDefault();
+          openSystemMenu(forms[id]);
+          return;
+        }
     }
     var form = activeForm();
     if (!form)
@@ -662,7 +775,7 @@ var KnobelwixPage = (function () {
 
   function createBox(kind, icon, caption, shownText, copy) {
     var id = ++nextBox;
-    var win = makeWindow("", caption, {close: true});
+    var win = makeWindow(caption, {close: true});
     var frame = win.frame;
     frame.classList.add("kw-box");
     frame.setAttribute("data-box", kind === BOX_STANDARD ? "standard" : "message");
