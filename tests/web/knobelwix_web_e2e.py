@@ -125,21 +125,18 @@ def check_layout(driver, ratio):
     got = (device(client, "width"), device(client, "height"))
     if got != want:
         problems.append(f"client area {got}, not {want}")
-    group = driver.rect(control("GrpBoxWasMacheIch"))
     for name, bounds in LAYOUT.items():
         rect = driver.rect(control(name))
         if rect is None:
             problems.append(f"{name} does not show")
             continue
-        parent = client
         origin = (0, 0)
         if name in IN_GROUP_BOX:
-            # The group box's client area is the box itself as its stored layout has it.
+            # A group box's client area is the whole box, where its stored layout puts it.
             origin = (scaled(LAYOUT["GrpBoxWasMacheIch"][0]),
                       scaled(LAYOUT["GrpBoxWasMacheIch"][1]))
-            check(group is not None, "the group box does not show")
-        left = device(rect, "left") - device(parent, "left")
-        top = device(rect, "top") - device(parent, "top")
+        left = device(rect, "left") - device(client, "left")
+        top = device(rect, "top") - device(client, "top")
         expected = [origin[0] + scaled(bounds[0]), origin[1] + scaled(bounds[1])]
         measured = [left, top]
         if bounds[2] is not None:
@@ -280,7 +277,8 @@ def walk_boxes(driver):
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
     session.type_text("abc")
     session.key("Enter")
-    expect_error_report(driver, "abc", "the error report for abc")
+    box = expect_error_report(driver, "abc", "the error report for abc")
+    check_centred(driver, 1, "the error report", box["rect"])
     check_text_laid_out(driver, "the error report for abc")
     driver.close_box("Enter", "the error report for abc")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
@@ -312,9 +310,10 @@ def walk_boxes(driver):
     driver.js("addEventListener('keydown', event => { if (event.altKey && event.key === 'i')"
               " window.accessKeyEvent = event; }, true)")
     session.key("Alt+I")
-    expect_information_box(driver, "Alt+I")
+    box = expect_information_box(driver, "Alt+I")
     check(driver.js("window.accessKeyEvent?.defaultPrevented ?? null") is True,
           "Alt+I went on to the browser as well")
+    check_centred(driver, 1, "the information box", box["rect"])
     check_text_laid_out(driver, "the information box")
     check_information_copy(driver)
     driver.close_box("Escape", "the information box")
