@@ -14,6 +14,9 @@ own) to the result box shown in the page (a mutation observer) and to the first 
 with it (its paint, which waits for the display's next frame), for the count 1 and the largest
 count 2147483647; the difference is what the rolls cost.
 
+It also says which of the site's files a visit loads at ratio 1, and their size as sent
+gzip-compressed (web_size.py gives every file of the site).
+
 A timing benchmark, not a test: it prints a table and never fails on a figure.
 """
 
@@ -22,11 +25,15 @@ import os
 import statistics
 import sys
 import tempfile
+import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "drive"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "drive"))
+sys.path.insert(0, HERE)
 
 from browser import BrowserSession, missing_tools  # noqa: E402
 from pagedriver import PageDriver  # noqa: E402
+from web_size import compressed  # noqa: E402
 
 LARGEST_COUNT = 2147483647
 
@@ -107,6 +114,7 @@ def measure(site, bare_site, runs, count_runs):
             session.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
             for path in pages.values():  # the first loads warm the disk cache
                 one_start(session, path)
+            loaded = first_visit(session, site)
             starts = {name: [] for name in pages}
             for _ in range(runs):
                 for name, path in pages.items():
@@ -122,11 +130,27 @@ def measure(site, bare_site, runs, count_runs):
                     boxes[count].append(enter_to_box(session, driver, count))
             boxes = {count: tuple(zip(*runs)) for count, runs in boxes.items()}
             version = session.devtools.call("Browser.getVersion")["product"]
-    return starts, boxes, version
+    return starts, boxes, version, loaded
 
 
-def report(starts, boxes, runs, count_runs, version):
+def first_visit(session, site):
+    """(files, bytes, bytes sent gzip-compressed) that the first load of Knobelwix fetched."""
+    names = sorted({urllib.parse.unquote(urllib.parse.urlsplit(url).path)[len("/knobelwix/"):]
+                    for url in session.requested_urls()
+                    if urllib.parse.urlsplit(url).path.startswith("/knobelwix/")})
+    size = sent = 0
+    for name in names:
+        with open(os.path.join(site, name), "rb") as file:
+            data = file.read()
+        size += len(data)
+        sent += min(len(data), compressed(data, 6))
+    return len(names), size, sent
+
+
+def report(starts, boxes, runs, count_runs, version, loaded):
     knobelwix, bare = summary(starts["Knobelwix"]), summary(starts["bare page"])
+    print(f"\nA first visit at ratio 1 loads {loaded[0]} files: {loaded[1]:,} bytes, "
+          f"{loaded[2]:,} sent gzip-compressed (level 6, where it makes a file smaller)")
     print(f"\nStart-up in headless {version}, {runs} loads each, alternately "
           f"(median [min - max]); load average {os.getloadavg()[0]:.2f}\n")
     print(f"{'':30}{'Knobelwix':>26}{'bare page':>26}{'Knobelwix vs bare':>20}")
@@ -154,8 +178,8 @@ def main():
     args = parser.parse_args()
     if missing_tools():
         sys.exit("missing tools: chromium (scripts/install-deps.sh web)")
-    starts, boxes, version = measure(args.site, args.bare_site, args.runs, args.count_runs)
-    report(starts, boxes, args.runs, args.count_runs, version)
+    results = measure(args.site, args.bare_site, args.runs, args.count_runs)
+    report(*results[:2], args.runs, args.count_runs, *results[2:])
 
 
 if __name__ == "__main__":
