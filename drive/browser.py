@@ -251,20 +251,6 @@ class DevTools:
             return [params for owner, name, params in self.events
                     if name == method and (session is None or owner == session)]
 
-    def wait_for_event(self, method, session, condition, timeout, what):
-        """The parameters of the first event method of the session for which condition holds,
-        waiting for it up to timeout seconds."""
-        deadline = time.monotonic() + timeout
-        with self._changed:
-            while True:
-                for owner, name, params in self.events:
-                    if name == method and owner == session and condition(params):
-                        return params
-                left = deadline - time.monotonic()
-                if left <= 0 or self._gone:
-                    raise SessionError(f"timed out after {timeout:g} s waiting for {what}")
-                self._changed.wait(left)
-
     def close(self):
         self._socket.close()
 
@@ -312,7 +298,8 @@ class BrowserSession(Session):
             "--disable-quic", "--no-first-run", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--no-default-browser-check",
             "--disable-extensions", "--disable-default-apps", "--metrics-recording-only",
-            "--disable-features=MediaRouter,OptimizationHints,Translate,AutofillServerCommunication",
+            "--disable-features=MediaRouter,OptimizationHints,Translate,"
+            "AutofillServerCommunication",
             "--password-store=basic", "--use-mock-keychain", "--mute-audio",
             # Containers give /dev/shm a few MiB only.
             "--disable-dev-shm-usage",

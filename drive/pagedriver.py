@@ -6,7 +6,8 @@ The page marks what a test needs to find: the root element gets data-ready once 
 shows with the focus, and data-exit-code once the program has ended; the main window carries
 data-form="Form1" and its caption bar's text data-caption, each control data-control with its
 name, each open box data-box with its caption (data-caption), its text (data-text), its icon
-(data-icon) and its button (data-button="OK"). Everything else is read as a user meets it: keys, focus and what shows.
+(data-icon) and its button (data-button="OK"). Everything else is read as a user meets it:
+keys, focus and what shows.
 """
 
 import json

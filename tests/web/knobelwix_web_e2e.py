@@ -375,8 +375,8 @@ def walk_keys(driver):
         focus.append(driver.focused_control())
     check(focus == TAB_ORDER + TAB_ORDER[:1], f"Tab moves the focus through {focus}")
     # Reached by the keyboard, the field's whole text is selected, so typing replaces it.
-    selected = driver.js(f"(field => [field.selectionStart, field.selectionEnd, field.value.length])"
-                         f"(document.querySelector('{control('EdtAnzahl')}'))")
+    selected = driver.js("(field => [field.selectionStart, field.selectionEnd,"
+                         f" field.value.length])(document.querySelector('{control('EdtAnzahl')}'))")
     check(selected[0] == 0 and selected[1] == selected[2] > 0,
           f"tabbed into, the field selects {selected[:2]} of its {selected[2]} characters")
     back = [driver.focused_control()]
@@ -693,8 +693,8 @@ def no_webassembly(driver):
 SCENARIOS = {"walk": walk, "titles": titles,
              "density-1.25": lambda driver: density(driver, 1.25),
              "density-2": lambda driver: density(driver, 2),
-             "caption-buttons": caption_buttons, "small-viewport": small_viewport, "accessibility": accessibility,
-             "requests": requests, "scripts-off": scripts_off,
+             "caption-buttons": caption_buttons, "small-viewport": small_viewport,
+             "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly}
 # Scripts switched off in the browser's settings, as a user does.
 CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
