@@ -142,7 +142,7 @@ void CreateControl(int formId, int index, const TControlDescription& control,
     const std::u16string text = PageStringFrom(caption);
     const char letter = AccessLetter(caption);
     const std::u16string accessLetter = letter ? PageStringFrom({&letter, 1}) : u"";
-    const std::u16string glyphName = PageName(glyph ? glyph : "");
+    const std::u16string glyphName = PageName(glyph);
     const std::u16string buddy = PageName(control.buddy ? control.buddy : "");
     JsCreateControl(
         formId, index, static_cast<int>(control.controlClass), control.parent, name.data(),

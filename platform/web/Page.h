@@ -19,7 +19,7 @@ void SetTabTitle(std::string_view title);
 double DevicePixelRatio();
 
 // A form's window, hidden until shown, and its controls, parents first (a button with its kind's
-// glyph, or nullptr).
+// glyph, "" for none).
 void CreateForm(int formId, std::string_view name, std::string_view caption);
 void CreateControl(int formId, int index, const TControlDescription& control,
                    std::string_view caption, const char* glyph);

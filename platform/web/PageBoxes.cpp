@@ -42,11 +42,12 @@ struct TMeasured {
 
 } // namespace
 
-void ShowPageBox(TPageBoxKind kind, TPageBoxIcon icon, std::string_view caption,
+void ShowPageBox(TPageBoxKind kind, TMessageIcon icon, std::string_view caption,
                  std::string_view text)
 {
     const std::u16string pageCaption = PageStringFrom(caption);
-    const std::u16string shown = PageTextFrom(text);
+    // The page's text elements break lines at line feeds.
+    const std::u16string shown = PageStringFrom(WithLineBreaks(text, "\n"));
     const std::u16string copy = PageStringFrom(BoxCopyText(caption, text, {"OK"}));
     const int box =
         JsCreateBox(static_cast<int>(kind), static_cast<int>(icon), pageCaption.data(),
@@ -63,7 +64,7 @@ void ShowPageBox(TPageBoxKind kind, TPageBoxIcon icon, std::string_view caption,
 
     TBoxContent content{};
     content.text = {measured.textWidth, measured.textHeight};
-    content.hasIcon = icon != TPageBoxIcon::None;
+    content.hasIcon = icon != TMessageIcon::None;
     content.spacing = BoxSpacingFor(measured.lineHeight);
     content.button = BoxButtonSize({measured.buttonWidth, measured.buttonHeight}, content.spacing);
     content.captionWidth = measured.captionWidth;
@@ -80,7 +81,5 @@ void ShowPageBox(TPageBoxKind kind, TPageBoxIcon icon, std::string_view caption,
 
 void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)
 {
-    ShowPageBox(TPageBoxKind::Message,
-                icon == TMessageIcon::Information ? TPageBoxIcon::Information : TPageBoxIcon::None,
-                caption, text);
+    ShowPageBox(TPageBoxKind::Message, icon, caption, text);
 }

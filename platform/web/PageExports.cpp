@@ -41,16 +41,19 @@ TKeyPress KeyPressOf(int key, int character, int shift, int ctrl, int alt)
 
 extern "C" {
 
-// The control index of the button that the key clicks while the control of index `focused` has
-// the focus (-1: none has it), or -1 when the key is not the form's.
-EMSCRIPTEN_KEEPALIVE int KnobelwixButtonForKey(int formId, int key, int character, int shift,
-                                               int ctrl, int alt, int focused)
+// What a key does while the control of index `focused` has the focus (-1: none has it): the
+// control index of the button it clicks, or -1, plus kKeyTaken when the key is the form's and
+// goes no further.
+EMSCRIPTEN_KEEPALIVE int KnobelwixTakeKey(int formId, int key, int character, int shift, int ctrl,
+                                          int alt, int focused)
 {
     const TForm* form = FormOfId(formId);
     if (!form)
         return -1;
-    const TKeyPress press = KeyPressOf(key, character, shift, ctrl, alt);
-    return IndexOfControl(form->ButtonForKey(press, ControlAt(*form, focused)));
+    const TKeyOutcome outcome =
+        form->TakeKey(KeyPressOf(key, character, shift, ctrl, alt), ControlAt(*form, focused));
+    constexpr int kKeyTaken = 0x10000;
+    return (outcome.taken ? kKeyTaken : 0) | (IndexOfControl(outcome.button) & 0xFFFF);
 }
 
 // The control index of the button that Enter would press, which shows the default frame, or -1.
@@ -60,27 +63,26 @@ EMSCRIPTEN_KEEPALIVE int KnobelwixEnterButton(int formId, int focused)
     return form ? IndexOfControl(form->ButtonForEnter(ControlAt(*form, focused))) : -1;
 }
 
-// The control index of the tab stop after (or with `backwards`, before) the control of index
-// `focused`, round the form; from no tab stop, the first (or the last). -1 in a form without one.
+// The control index of the tab stop that Tab (or with `backwards` Shift+Tab) moves to from the
+// control of index `focused`, or -1 when none takes the focus.
 EMSCRIPTEN_KEEPALIVE int KnobelwixNextTabStop(int formId, int focused, int backwards)
 {
     const TForm* form = FormOfId(formId);
-    if (!form)
-        return -1;
-    const std::vector<TControl*> stops = form->TabStops();
-    if (stops.empty())
-        return -1;
-    const int count = static_cast<int>(stops.size());
-    int at = -1;
-    for (int i = 0; i < count; ++i)
-        if (IndexOfControl(stops[i]) == focused)
-            at = i;
-    int next;
-    if (at < 0)
-        next = backwards ? count - 1 : 0;
-    else
-        next = backwards ? (at + count - 1) % count : (at + 1) % count;
-    return IndexOfControl(stops[next]);
+    return form ? IndexOfControl(form->NextTabStop(ControlAt(*form, focused), backwards != 0)) : -1;
+}
+
+// The control index of the tab stop that takes the focus when the window is activated and no
+// control holds it, or -1.
+EMSCRIPTEN_KEEPALIVE int KnobelwixFirstTabStop(int formId)
+{
+    const TForm* form = FormOfId(formId);
+    return form ? IndexOfControl(form->FirstTabStop()) : -1;
+}
+
+// Whether the key of that letter (upper case) with those modifiers is a box's copy key.
+EMSCRIPTEN_KEEPALIVE int KnobelwixIsBoxCopyKey(int letter, int shift, int ctrl, int alt)
+{
+    return IsBoxCopyKey(static_cast<char>(letter), shift != 0, ctrl != 0, alt != 0) ? 1 : 0;
 }
 
 // Where a window of that size (its frame) stands in a viewport of that size: left * 65536 + top.

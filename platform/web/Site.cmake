@@ -72,7 +72,7 @@ endforeach()
 # greyed twins, as the program disables no button.
 knobelwix_draw_images(drawn qt)
 set(shown ${drawn})
-list(FILTER shown EXCLUDE REGEX "-disabled")
+list(FILTER shown EXCLUDE REGEX "(DISABLED|-disabled)")
 set(image_files)
 foreach(file IN LISTS shown)
     cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/images

@@ -1,4 +1,4 @@
-// TApplication in the page: the title from the page's address, the browser tab, the event loop
+// The application in the page: the title from the page's address, the browser tab, the event loop
 // that waits for the page's events, and the standard box of the error report.
 
 #include "TApplication.h"
@@ -11,8 +11,6 @@
 #include "TForm.h"
 #include "WebBackend.h"
 #include "WebForms.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -34,29 +32,31 @@ void Dispatch(const Page::TPageEvent& event)
 
 } // namespace
 
-TApplication::TApplication()
+TNativeApplication* StartToolkit()
 {
-    if (Application)
-        throw std::logic_error("only one application object may exist");
-    m_native = std::make_unique<TNativeApplication>();
-    Application = this;
-    m_title = TitleFromExecutablePath(
+    auto* native = new TNativeApplication;
+    native->title = TitleFromExecutablePath(
         FileNameFromAddressPath(Page::AddressPath(), Page::ModuleFileName()), '/');
-    Page::SetTabTitle(m_title);
+    // The browser's tab is the program's taskbar entry.
+    Page::SetTabTitle(native->title);
+    return native;
 }
 
-TApplication::~TApplication()
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
 {
-    m_forms.clear();
-    m_mainForm = nullptr;
-    Application = nullptr;
+    delete native;
+}
+
+std::string TitleOf(const TNativeApplication& native)
+{
+    return native.title;
 }
 
 void TApplication::Run()
 {
-    if (m_mainForm)
-        m_mainForm->Show();
-    while (!m_native->terminated) {
+    if (MainForm())
+        MainForm()->Show();
+    while (!Native().terminated) {
         const Page::TPageEvent event = Page::WaitForEvent();
         CallEventHandler([&event] { Dispatch(event); });
     }
@@ -64,10 +64,11 @@ void TApplication::Run()
 
 void TApplication::Terminate()
 {
-    m_native->terminated = true;
+    Native().terminated = true;
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption, TMessageBoxIcon)
+void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
+                              const std::string& text)
 {
-    ShowPageBox(TPageBoxKind::Standard, TPageBoxIcon::Error, caption, text);
+    ShowPageBox(TPageBoxKind::Standard, icon, caption, text);
 }

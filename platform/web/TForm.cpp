@@ -1,16 +1,11 @@
-// TForm in the page: the window and its controls as elements, scaled to the screen's density and
-// centred when first shown.
+// A form in the page: the window and its controls as elements, scaled to the screen's density
+// and centred when first shown.
 
 #include "TForm.h"
 
+#include "BitBtnKinds.h"
 #include "LayoutScaling.h"
 #include "Page.h"
-#include "TApplication.h"
-#include "TBitBtn.h"
-#include "TEdit.h"
-#include "TGroupBox.h"
-#include "TLabel.h"
-#include "TPanel.h"
 #include "WebBackend.h"
 #include "WebForms.h"
 
@@ -31,46 +26,29 @@ int NewFormId()
     return ++last;
 }
 
-std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& description,
-                                      TNativeControl& native)
-{
-    switch (description.controlClass) {
-    case TControlClass::Panel:
-        return std::make_unique<TPanel>(form, description, native);
-    case TControlClass::GroupBox:
-        return std::make_unique<TGroupBox>(form, description, native);
-    case TControlClass::Label:
-        return std::make_unique<TLabel>(form, description, native);
-    case TControlClass::Edit:
-        return std::make_unique<TEdit>(form, description, native);
-    case TControlClass::BitBtn:
-        return std::make_unique<TBitBtn>(form, description, native);
-    }
-    return nullptr;
-}
-
 // The screen's density: the browser's device pixel ratio over the CSS pixel's 96 per inch.
 int PixelsPerInch()
 {
     return static_cast<int>(std::lround(96 * Page::DevicePixelRatio()));
 }
 
-// Scales the layout to the screen by the density rule and hands every bound and font to the page
-// in device pixels.
+// Scales the layout to the screen by the shared density rule and hands every bound and font to
+// the page in device pixels.
 void ApplyLayout(const TForm& form)
 {
     const TFormDescription& layout = form.Layout();
     const int id = form.Native().id;
-    const int windowFontHeight = ScreenFontHeight(layout, PixelsPerInch());
-    const TScale scale = LayoutScale(layout, Page::LineHeight(layout.font, windowFontHeight));
-    Page::SetFont(id, -1, layout.font, windowFontHeight);
+    const TScaledLayout scaled = ScaleLayout(layout, PixelsPerInch(), [&](int windowFontHeight) {
+        return Page::LineHeight(layout.font, windowFontHeight);
+    });
+    Page::SetFont(id, -1, layout.font, scaled.windowFontHeight);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
-        const TControlDescription& control = layout.controls[i];
-        Page::SetBounds(id, static_cast<int>(i), Scaled(control.bounds, scale));
-        if (control.hasFont)
-            Page::SetFont(id, static_cast<int>(i), control.font, scale(control.font.height));
+        const TScaledControl& control = scaled.controls[i];
+        Page::SetBounds(id, static_cast<int>(i), control.bounds);
+        if (control.fontHeight > 0)
+            Page::SetFont(id, static_cast<int>(i), layout.controls[i].font, control.fontHeight);
     }
-    Page::SetClientSize(id, scale(layout.bounds.width), scale(layout.bounds.height));
+    Page::SetClientSize(id, scaled.client.width, scaled.client.height);
 }
 
 } // namespace
@@ -104,11 +82,9 @@ TForm::TForm(const TFormDescription& layout)
         auto& native = m_native->controls.emplace_back(std::make_unique<TNativeControl>());
         native->formId = id;
         native->index = static_cast<int>(i);
-        m_controls.push_back(MakeControl(*this, description, *native));
-        const char* glyph = description.controlClass == TControlClass::BitBtn
-                                ? KindGlyph(description.kind)
-                                : nullptr;
-        Page::CreateControl(id, native->index, description, description.ShownCaption(), glyph);
+        AddControl(description, *native);
+        Page::CreateControl(id, native->index, description, description.ShownCaption(),
+                            DescriptionOf(description.kind).glyph);
     }
 }
 
@@ -124,12 +100,18 @@ void TForm::Show()
         m_native->shown = true;
         ApplyLayout(*this);
     }
-    const std::vector<TControl*> stops = TabStops();
-    Page::ShowForm(m_native->id, stops.empty() ? -1 : IndexOfControl(stops.front()));
+    Page::ShowForm(m_native->id, IndexOfControl(FirstTabStop()));
 }
 
 void TForm::Close()
 {
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    // The window goes with the form; the main form's closing ends the event loop, after which
+    // the application frees its forms.
+    Closed();
+}
+
+bool TakesInput(const TControl&)
+{
+    // Every control of a page's window is enabled and shown with it.
+    return true;
 }

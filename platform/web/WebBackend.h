@@ -35,9 +35,13 @@
 // The hooks that tests and embedding pages find in the DOM are listed at the top of
 // page/KnobelwixPage.js.
 
-// The toolkit's side of the application: whether the event loop has been told to end.
+#include <string>
+
+// The toolkit's side of the application: its title, worked out once from the page's address,
+// and whether the event loop has been told to end.
 class TNativeApplication {
 public:
+    std::string title;
     bool terminated = false;
 };
 

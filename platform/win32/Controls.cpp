@@ -109,7 +109,7 @@ int TextHeightOf(HFONT font)
     return extent.cy;
 }
 
-void CreateControlWindow(TNativeForm& form, const TControlDescription& description, HWND parent,
+void CreateControlWindow(const TControlDescription& description, const TBounds& bounds, HWND parent,
                          TNativeControl& native)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -138,12 +138,10 @@ void CreateControlWindow(TNativeForm& form, const TControlDescription& descripti
         windowClass = L"BUTTON";
         style |= WS_TABSTOP | BS_OWNERDRAW;
         caption.clear();
-        native.glyph = LoadGlyph(KindGlyph(description.kind));
-        if (const char* name = KindGlyph(description.kind))
-            native.disabledGlyph = LoadGlyph((std::string(name) + "DISABLED").c_str());
+        native.glyph = LoadGlyph(DescriptionOf(description.kind).glyph);
+        native.disabledGlyph = LoadGlyph(DescriptionOf(description.kind).disabledGlyph);
         break;
     }
-    const TBounds bounds = Scaled(description.bounds, form.scale);
     native.window =
         CreateWindowExW(extendedStyle, windowClass, caption.c_str(), style, bounds.left, bounds.top,
                         bounds.width, bounds.height, parent, nullptr, instance, nullptr);

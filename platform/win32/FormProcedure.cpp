@@ -40,15 +40,14 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_SYSCOMMAND:
             // The main form is minimised with the application, whose window is the taskbar
             // entry and takes the form along.
-            if ((wParam & 0xFFF0) == SC_MINIMIZE && IsMainForm(native->form)) {
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && native->form.IsMainForm()) {
                 ShowWindow(ApplicationWindow(), SW_MINIMIZE);
                 return 0;
             }
             break;
         case WM_CLOSE:
             ShowWindow(window, SW_HIDE);
-            if (IsMainForm(native->form))
-                Application->Terminate();
+            native->form.Closed();
             return 0;
         }
         return DefWindowProcW(window, message, wParam, lParam);

@@ -13,6 +13,7 @@
 #include "Wide.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -98,8 +99,12 @@ HWND ApplicationWindow()
 TNativeApplication::TNativeApplication()
     : m_instance(GetModuleHandleW(nullptr)),
       m_icon(LoadProgramIcon(m_instance, SM_CXICON, SM_CYICON)),
-      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON))
-{}
+      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON)),
+      m_title(TitleFromExecutablePath(Narrow(ExecutablePath()), '\\'))
+{
+    CreateWindowWithTitle(Wide(m_title));
+    g_applicationWindow = m_window;
+}
 
 void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 {
@@ -132,6 +137,7 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 
 TNativeApplication::~TNativeApplication()
 {
+    g_applicationWindow = nullptr;
     if (m_window)
         DestroyWindow(m_window);
     UnregisterClassW(kApplicationClass, m_instance);
@@ -142,25 +148,19 @@ TNativeApplication::~TNativeApplication()
             DestroyIcon(icon);
 }
 
-TApplication::TApplication()
+TNativeApplication* StartToolkit()
 {
-    if (Application)
-        throw std::logic_error("only one application object may exist");
-    m_native = std::make_unique<TNativeApplication>();
-    const std::wstring path = ExecutablePath();
-    m_title = TitleFromExecutablePath(Narrow(path), '\\');
-    m_native->CreateWindowWithTitle(Wide(m_title));
-    g_applicationWindow = m_native->Window();
-    Application = this;
+    return new TNativeApplication;
 }
 
-TApplication::~TApplication()
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
 {
-    // Forms go before the application window that owns them.
-    m_forms.clear();
-    g_applicationWindow = nullptr;
-    m_native.reset();
-    Application = nullptr;
+    delete native;
+}
+
+std::string TitleOf(const TNativeApplication& native)
+{
+    return native.Title();
 }
 
 void TApplication::Run()
@@ -177,13 +177,18 @@ void TApplication::Terminate()
     PostQuitMessage(0);
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption,
-                              TMessageBoxIcon icon)
+void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
+                              const std::string& text)
 {
     UINT type = MB_OK | MB_APPLMODAL;
     switch (icon) {
-    case TMessageBoxIcon::Error:
+    case TMessageIcon::Error:
         type |= MB_ICONERROR;
+        break;
+    case TMessageIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case TMessageIcon::None:
         break;
     }
     // Owned by the application window; every window of the program waits for it.

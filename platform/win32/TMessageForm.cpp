@@ -21,19 +21,6 @@ constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
 constexpr DWORD kBoxExtendedStyle = WS_EX_DLGMODALFRAME;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
 
-// A carriage return alone starts a new line; Windows' text drawing wants it with a line feed.
-std::wstring WithLineFeeds(const std::wstring& text)
-{
-    std::wstring lines;
-    lines.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        lines += text[i];
-        if (text[i] == L'\r' && (i + 1 == text.size() || text[i + 1] != L'\n'))
-            lines += L'\n';
-    }
-    return lines;
-}
-
 void PutOnClipboard(HWND owner, const std::wstring& text)
 {
     if (!OpenClipboard(owner))
@@ -106,7 +93,7 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
 
 TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
                                      const std::string& text)
-    : m_caption(caption), m_text(text), m_wideText(WithLineFeeds(Wide(text)))
+    : m_caption(caption), m_text(text), m_wideText(Wide(WithLineBreaks(text, "\r\n")))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterBoxClass(instance, Procedure);
@@ -118,6 +105,8 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     const HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
     if (icon == TMessageIcon::Information)
         m_icon = LoadIconW(nullptr, IDI_INFORMATION);
+    else if (icon == TMessageIcon::Error)
+        m_icon = LoadIconW(nullptr, IDI_ERROR);
 
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, m_font);
@@ -139,17 +128,15 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     // Room for the caption beside the caption bar's icon and three buttons: Windows draws only
     // the close box here, but a window manager that frames the box (Wine's, for one) may draw
     // minimise and maximise too, and in a title font of its own; so the caption is measured in
-    // the larger of the system's caption font and a bold message font, and each of the icon,
-    // the three buttons and the title's own padding takes a square of the caption bar's height.
+    // the larger of the system's caption font and a bold message font.
     LOGFONTW boldMessage = metrics.lfMessageFont;
     boldMessage.lfWeight = FW_BOLD;
     const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
     const LONG captionText = std::max(Measure(dc, captionFont, Wide(caption), 0).cx,
                                       Measure(dc, boldMessageFont, Wide(caption), 0).cx);
     DeleteObject(boldMessageFont);
-    constexpr int kCaptionSquares = 5;
-    content.captionWidth = static_cast<int>(captionText) +
-                           kCaptionSquares * GetSystemMetrics(SM_CYCAPTION) + 2 * spacing.margin;
+    content.captionWidth = CaptionBarWidth(static_cast<int>(captionText),
+                                           GetSystemMetrics(SM_CYCAPTION), spacing.margin);
     ReleaseDC(nullptr, dc);
     DeleteObject(captionFont);
     m_arrangement = ArrangeBox(content);
@@ -228,7 +215,7 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
         m_done = true;
         return true;
     case 'C':
-        if (!modifiers.ctrl || modifiers.shift || modifiers.alt)
+        if (!IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt))
             return false;
         Copy();
         return true;

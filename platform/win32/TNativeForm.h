@@ -1,7 +1,6 @@
 #pragma once
 
 #include "KeyTarget.h"
-#include "LayoutScaling.h"
 #include "TFormDescription.h"
 #include "Win32.h"
 
@@ -37,9 +36,6 @@ inline TNativeControl* NativeOf(HWND window)
     return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-// Whether the form is the application's main form, whose closing ends the program.
-bool IsMainForm(const TForm& form);
-
 // The Windows side of a form: its top-level window, the window font and the controls' sides,
 // in the layout's order. It applies the form's key rules before Windows sees a key.
 class TNativeForm final : public TKeyTarget {
@@ -50,8 +46,7 @@ public:
     TForm& form;
     HWND window = nullptr;
     HFONT windowFont = nullptr;
-    TScale scale;      // from the stored layout to the screen
-    SIZE clientSize{}; // scaled
+    SIZE clientSize{}; // scaled to the screen
     std::vector<std::unique_ptr<TNativeControl>> controls;
     TControl* focused = nullptr; // the control that has or last had the focus
     bool shownBefore = false;

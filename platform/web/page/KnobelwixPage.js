@@ -42,6 +42,7 @@ var KnobelwixPage = (function () {
   var EVENT_CLOSE = 2;
   // Key codes, the same as in PageExports.cpp.
   var KEY_OTHER = 0, KEY_ENTER = 1, KEY_ESCAPE = 2, KEY_CHARACTER = 3;
+  var KEY_TAKEN = 0x10000;
 
   // ---- the queue ------------------------------------------------------------------------------
 
@@ -651,13 +652,21 @@ var KnobelwixPage = (function () {
     return null;
   }
 
-  // The typed character of a key, or 0. With Alt, a letter key is its letter even where the
-  // system makes Alt+letter another character.
+  // The letter of a letter key in upper case, or "": the keyboard layout's letter, or where the
+  // system makes the key with Alt or Ctrl another character, the letter of the key's place.
+  function keyLetter(event) {
+    if (/^[a-z]$/i.test(event.key))
+      return event.key.toUpperCase();
+    var place = /^Key([A-Z])$/.exec(event.code);
+    return place && (event.altKey || event.ctrlKey) ? place[1] : "";
+  }
+
+  // The typed character of a key, or 0; with Alt a letter key gives its letter.
   function typed(event) {
-    if (event.key.length === 1)
-      return event.key.charCodeAt(0);
-    var letter = /^Key([A-Z])$/.exec(event.code);
-    return event.altKey && letter ? letter[1].charCodeAt(0) : 0;
+    var letter = event.altKey ? keyLetter(event) : "";
+    if (letter)
+      return letter.charCodeAt(0);
+    return event.key.length === 1 ? event.key.charCodeAt(0) : 0;
   }
 
   function onFormKey(event, form) {
@@ -680,19 +689,18 @@ var KnobelwixPage = (function () {
       key = KEY_CHARACTER;
     if (key === KEY_OTHER)
       return;
-    var button = _KnobelwixButtonForKey(form.id, key, character, event.shiftKey ? 1 : 0,
-                                        event.ctrlKey || event.metaKey ? 1 : 0,
-                                        event.altKey ? 1 : 0, focusedIndex(form));
-    if (button >= 0) {
-      // Taken from the browser, so that its own shortcut of the key does not fire.
+    var outcome = _KnobelwixTakeKey(form.id, key, character, event.shiftKey ? 1 : 0,
+                                    event.ctrlKey || event.metaKey ? 1 : 0, event.altKey ? 1 : 0,
+                                    focusedIndex(form));
+    if (outcome & KEY_TAKEN) {
+      // The form's key goes no further: neither to the focused control nor to the browser, so
+      // that the browser's own shortcut of the key does not fire.
       event.preventDefault();
       event.stopPropagation();
-      if (!event.repeat || key === KEY_ENTER)
-        post(EVENT_CLICK, form.id, button);
-    } else if (key === KEY_ENTER || key === KEY_ESCAPE) {
-      // Enter without a button to press and Escape do nothing, in the field too.
-      event.preventDefault();
     }
+    var button = outcome & 0xffff;
+    if (button !== 0xffff && (!event.repeat || key === KEY_ENTER))
+      post(EVENT_CLICK, form.id, button);
   }
 
   document.addEventListener("keydown", function (event) {
@@ -727,7 +735,7 @@ var KnobelwixPage = (function () {
   // the first tab stop.
   function activate(form) {
     if (form.focus === null || !form.controls[form.focus])
-      form.focus = _KnobelwixNextTabStop(form.id, -1, 0);
+      form.focus = _KnobelwixFirstTabStop(form.id);
     restoreFocus(form);
   }
 
@@ -765,9 +773,9 @@ var KnobelwixPage = (function () {
     return openBoxes.length > 0;
   }
 
-  // Kinds of box, the same as in PageBoxes.h.
+  // Kinds of box, the same as TPageBoxKind (PageBoxes.h).
   var BOX_MESSAGE = 0, BOX_STANDARD = 1;
-  // Icons, the same as in PageBoxes.h.
+  // Icons, the same as TMessageIcon (MessageIcon.h).
   var ICON_NONE = 0, ICON_INFORMATION = 1, ICON_ERROR = 2;
 
   var boxes = {};
@@ -897,8 +905,10 @@ var KnobelwixPage = (function () {
         closeBox(box);
       return;
     }
-    if ((key === "c" || key === "C") && event.ctrlKey && !event.altKey && !event.shiftKey &&
-        !event.metaKey) {
+    var letter = keyLetter(event);
+    if (letter && !event.metaKey &&
+        _KnobelwixIsBoxCopyKey(letter.charCodeAt(0), event.shiftKey ? 1 : 0,
+                               event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0)) {
       event.preventDefault();
       beep();
       copyToClipboard(box.copy);
