@@ -408,6 +408,10 @@ def walk_keys(driver):
     session.key("Tab", "Escape")
     check(driver.focused_control() == "EdtAnzahl" and driver.exit_code() is None
           and not driver.boxes(), "Escape in the field did something")
+    # Only an Enter without Shift, Ctrl or Alt presses the default button.
+    for chord in ("Shift+Enter", "Ctrl+Enter", "Alt+Enter"):
+        session.key(chord)
+        driver.expect_no_box(f"{chord} in the field")
 
 
 def end_with_alt_s(driver):
