@@ -704,7 +704,9 @@ SCENARIOS = {"walk": walk, "titles": titles,
 CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
 BROWSERS = {"density-1.25": ((1024, 768), 1.25), "density-2": ((1024, 768), 2)}
-ALIASES = {**{served: "Knobelwix.html" for served in TITLES}}
+# The page under the other names of TITLES; the site's own address ("/") gets its index.html
+# from the server, as from any web server.
+ALIASES = {urllib.parse.unquote(served): "Knobelwix.html" for served in TITLES if served}
 
 
 def main(argv):
@@ -720,7 +722,7 @@ def main(argv):
 
     def open_session():
         return BrowserSession(site, viewport=viewport, device_pixel_ratio=ratio,
-                              aliases={urllib.parse.unquote(k): v for k, v in ALIASES.items()},
+                              aliases=ALIASES,
                               extra_arguments=CHROMIUM_ARGUMENTS.get(scenario, ()))
 
     def play(session):
