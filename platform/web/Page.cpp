@@ -61,6 +61,9 @@ EM_JS(void, JsShowForm, (int formId, int focusIndex), {
 EM_JS(void, JsFocusControl, (int formId, int index), {
     KnobelwixPage.focusControl(formId, index);
 });
+EM_JS(void, JsHideForm, (int formId), {
+    KnobelwixPage.hideForm(formId);
+});
 EM_JS(void, JsDestroyForm, (int formId), {
     KnobelwixPage.destroyForm(formId);
 });
@@ -184,6 +187,11 @@ void ShowForm(int formId, int focusIndex)
 void FocusControl(int formId, int index)
 {
     JsFocusControl(formId, index);
+}
+
+void HideForm(int formId)
+{
+    JsHideForm(formId);
 }
 
 void DestroyForm(int formId)

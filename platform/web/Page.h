@@ -32,6 +32,7 @@ int LineHeight(const TFontDescription& font, int height);
 // Shows the window centred in the viewport, with the focus on that control.
 void ShowForm(int formId, int focusIndex);
 void FocusControl(int formId, int index);
+void HideForm(int formId);
 void DestroyForm(int formId);
 std::string EditText(int formId, int index);
 

@@ -35,10 +35,8 @@ EM_ASYNC_JS(void, JsRunBox, (int box), {
 });
 // clang-format on
 
-// What the page measured of a box.
-struct TMeasured {
-    int textWidth, textHeight, buttonWidth, buttonHeight, lineHeight, captionWidth;
-};
+// What the page measures of a box, in this order (KnobelwixPage.measureBox).
+enum TMeasure { kTextWidth, kTextHeight, kButtonWidth, kButtonHeight, kLineHeight, kCaptionWidth };
 
 } // namespace
 
@@ -58,16 +56,17 @@ void ShowPageBox(TPageBoxKind kind, TMessageIcon icon, std::string_view caption,
     JsViewportSize(viewport.data());
     // A very long text is cut where the box would leave the viewport.
     const int textHeightLimit = viewport[1] * 2 / 3;
-    TMeasured measured{};
-    JsMeasureBox(box, BoxTextWidthLimit(viewport[0]), textHeightLimit,
-                 reinterpret_cast<int*>(&measured));
+    std::array<int, 6> measured{};
+    JsMeasureBox(box, BoxTextWidthLimit(viewport[0]), textHeightLimit, measured.data());
 
     TBoxContent content{};
-    content.text = {measured.textWidth, measured.textHeight};
+    content.text = {measured[kTextWidth], measured[kTextHeight]};
     content.hasIcon = icon != TMessageIcon::None;
-    content.spacing = BoxSpacingFor(measured.lineHeight);
-    content.button = BoxButtonSize({measured.buttonWidth, measured.buttonHeight}, content.spacing);
-    content.captionWidth = measured.captionWidth;
+    content.spacing = BoxSpacingFor(measured[kLineHeight]);
+    content.button =
+        BoxButtonSize({measured[kButtonWidth], measured[kButtonHeight]}, content.spacing);
+    // The page draws the caption bar itself, so it measures the width the caption needs there.
+    content.captionWidth = measured[kCaptionWidth];
     const TBoxArrangement arrangement = ArrangeBox(content);
     const std::array<int, 14> bounds = {
         arrangement.icon.left,    arrangement.icon.top,     arrangement.icon.width,

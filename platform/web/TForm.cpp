@@ -105,8 +105,7 @@ void TForm::Show()
 
 void TForm::Close()
 {
-    // The window goes with the form; the main form's closing ends the event loop, after which
-    // the application frees its forms.
+    Page::HideForm(m_native->id);
     Closed();
 }
 

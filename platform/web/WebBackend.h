@@ -1,8 +1,10 @@
 #pragma once
 
 // The browser backend of the platform interface: the program on a page's DOM, compiled to
-// WebAssembly with Emscripten. The page (page/Knobelwix.html) starts it; page/KnobelwixPage.js
-// is the page's side, which shows what this side decides.
+// WebAssembly with Emscripten. It defines what the contract (Backend.h) lists and takes every rule
+// from there; what it holds is the page's side of them. The page (page/Knobelwix.html) starts
+// the program; page/KnobelwixPage.js is the page's side, which shows what this side decides and
+// asks this side (PageExports.cpp) whenever a rule decides.
 //
 // What it does:
 //  - The application: its title from the last segment of the page's address, percent-decoded

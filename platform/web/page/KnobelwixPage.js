@@ -631,6 +631,12 @@ var KnobelwixPage = (function () {
     moveFocus(forms[formId], index);
   }
 
+  function hideForm(formId) {
+    var form = forms[formId];
+    closeSystemMenu();
+    form.frame.hidden = true;
+  }
+
   function destroyForm(formId) {
     var form = forms[formId];
     if (!form)
@@ -976,6 +982,7 @@ var KnobelwixPage = (function () {
     lineHeight: lineHeight,
     showForm: showForm,
     focusControl: focusControl,
+    hideForm: hideForm,
     destroyForm: destroyForm,
     editText: editText,
     createBox: createBox,

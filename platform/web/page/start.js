@@ -25,7 +25,7 @@
 
   function ended(code) {
     document.documentElement.setAttribute("data-exit-code", String(code));
-    say("Knobelwix wurde beendet.");
+    say("Knobelwix wurde beendet. Wenn Sie die Seite neu laden, startet es wieder.");
   }
 
   function failed(error) {
