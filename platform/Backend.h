@@ -7,6 +7,12 @@
 // all of it in the fewest lines and is the template for a new one. Nothing here is declared
 // twice: the declarations stay in the headers named, and this header only gathers them.
 //
+// The build: the folder's Backend.cmake, included at the top when KNOBELWIX_PLATFORM names the
+// backend (KNOBELWIX_PLATFORMS in the top CMakeLists.txt lists them), makes its library the
+// target knobelwix_backend, which the program links, and defines the function
+// knobelwix_backend_program(<target>), which makes the program of its toolkit;
+// tests/CMakeLists.txt names the test folders of the backend's program.
+//
 // The toolkit's sides (each backend defines these three classes, with any members it needs):
 //   TNativeApplication  what the application object holds of the toolkit (TApplication::Native)
 //   TNativeForm         a form's window (TForm::Native)

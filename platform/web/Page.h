@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The calls into the page (page/KnobelwixPage.js), one for each thing the page does for the
+// The calls into the page (page/Page.js and the files after it), one for each thing the page does for the
 // program. Texts are the program's Windows-1252; bounds and font heights of forms are in device
 // pixels, the page turns them into CSS pixels.
 namespace Page {

@@ -35,7 +35,7 @@ EM_ASYNC_JS(void, JsRunBox, (int box), {
 });
 // clang-format on
 
-// What the page measures of a box, in this order (KnobelwixPage.measureBox).
+// What the page measures of a box, in this order (measureBox in page/PageBoxes.js).
 enum TMeasure { kTextWidth, kTextHeight, kButtonWidth, kButtonHeight, kLineHeight, kCaptionWidth };
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Key codes as the page sends them (page/KnobelwixPage.js).
+// Key codes as the page sends them (page/PageForms.js).
 enum PageKey { kOther = 0, kEnter = 1, kEscape = 2, kCharacter = 3 };
 
 TKeyPress KeyPressOf(int key, int character, int shift, int ctrl, int alt)

@@ -1,8 +1,8 @@
 # The site in ${CMAKE_BINARY_DIR}/site: the page (Knobelwix.html, and the same as index.html so
 # that the folder's address serves it), its style sheet and start script, the fonts, the icon and
 # the button glyphs with their @2x twins (target knobelwix_site); knobelwix_web_site(<program>)
-# puts the program's Knobelwix.js and Knobelwix.wasm beside them. `cpack -G ZIP` in the build
-# folder packs the site for users.
+# puts the program's Knobelwix.js and Knobelwix.wasm beside them. site/CMakeLists.txt packs the
+# site for users.
 include(${PROJECT_SOURCE_DIR}/resources/images.cmake)
 set(site ${CMAKE_BINARY_DIR}/site)
 set(page ${CMAKE_CURRENT_SOURCE_DIR}/page)
@@ -90,15 +90,3 @@ function(knobelwix_web_site program)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
     add_dependencies(${program} knobelwix_site)
 endfunction()
-
-# The ZIP for users: the site in one folder Knobelwix-<version>-web, to unpack on a web server (or
-# anywhere, to try it with a local one).
-install(DIRECTORY ${site}/ DESTINATION .)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt site/LIESMICH.txt DESTINATION .)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME Knobelwix)
-set(CPACK_PACKAGE_VENDOR "Knobelwix-Team")
-set(CPACK_PACKAGE_FILE_NAME Knobelwix-${PROJECT_VERSION}-web)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-include(CPack)

@@ -3,8 +3,9 @@
 // The browser backend of the platform interface: the program on a page's DOM, compiled to
 // WebAssembly with Emscripten. It defines what the contract (Backend.h) lists and takes every rule
 // from there; what it holds is the page's side of them. The page (page/Knobelwix.html) starts
-// the program; page/KnobelwixPage.js is the page's side, which shows what this side decides and
-// asks this side (PageExports.cpp) whenever a rule decides.
+// the program; page/Page.js and the files after it (windows, forms, boxes) are the page's side,
+// which shows what this side decides and asks this side (PageExports.cpp) whenever a rule
+// decides.
 //
 // What it does:
 //  - The application: its title from the last segment of the page's address, percent-decoded
@@ -35,7 +36,7 @@
 // fill the viewport. Nothing is stored in the browser and nothing is fetched but the site's files.
 //
 // The hooks that tests and embedding pages find in the DOM are listed at the top of
-// page/KnobelwixPage.js.
+// page/Page.js.
 
 #include <string>
 

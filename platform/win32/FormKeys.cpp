@@ -4,7 +4,7 @@
 #include "TBitBtn.h"
 #include "TForm.h"
 #include "TNativeForm.h"
-#include "Wide.h"
+#include "WideText.h"
 
 void TNativeForm::RestoreFocus()
 {
@@ -61,7 +61,7 @@ bool TNativeForm::TakeKey(const MSG& message)
     case WM_SYSCHAR: {
         const wchar_t typed = static_cast<wchar_t>(message.wParam);
         key.key = TKeyPress::Key::Character;
-        key.character = Narrow(std::wstring_view(&typed, 1)).front();
+        key.character = Cp1252FromWide(std::wstring_view(&typed, 1)).front();
         key.alt = message.message == WM_SYSCHAR;
         break;
     }

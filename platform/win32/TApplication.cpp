@@ -4,13 +4,13 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
-#include "Guarded.h"
-#include "KeyTarget.h"
+#include "MessagePump.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
 #include <string>
@@ -58,33 +58,33 @@ void ActivateLastPopup(HWND application)
         SetForegroundWindow(popup);
 }
 
-LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages of the application window, which shows nothing itself.
+LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam)
 {
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-        case WM_CLOSE:
-            // The taskbar entry's close command closes the main form.
-            if (Application && Application->MainForm())
-                Application->MainForm()->Close();
-            return 0;
-        case WM_SETFOCUS:
-            // The application window shows nothing itself: activated (from the taskbar), it
-            // passes the activation on, once the activation in progress is done.
+    switch (message) {
+    case WM_CLOSE:
+        // The taskbar entry's close command closes the main form.
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    case WM_SETFOCUS:
+        // The application window shows nothing itself: activated (from the taskbar), it passes
+        // the activation on, once the activation in progress is done.
+        PostMessageW(window, kActivateLastPopup, 0, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
             PostMessageW(window, kActivateLastPopup, 0, 0);
-            return 0;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_RESTORE) {
-                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-                PostMessageW(window, kActivateLastPopup, 0, 0);
-                return result;
-            }
-            break;
-        case kActivateLastPopup:
-            ActivateLastPopup(window);
-            return 0;
+            return result;
         }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
+        break;
+    case kActivateLastPopup:
+        ActivateLastPopup(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND g_applicationWindow = nullptr;
@@ -100,31 +100,25 @@ TNativeApplication::TNativeApplication()
     : m_instance(GetModuleHandleW(nullptr)),
       m_icon(LoadProgramIcon(m_instance, SM_CXICON, SM_CYICON)),
       m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON)),
-      m_title(TitleFromExecutablePath(Narrow(ExecutablePath()), '\\'))
+      m_title(TitleFromExecutablePath(Cp1252FromWide(ExecutablePath()), '\\'))
 {
-    CreateWindowWithTitle(Wide(m_title));
+    CreateWindowWithTitle(WideFromCp1252(m_title));
     g_applicationWindow = m_window;
 }
 
 void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProcedure;
-    windowClass.hInstance = m_instance;
-    windowClass.hIcon = m_icon;
-    windowClass.hIconSm = m_smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kApplicationClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the application window's class");
+    RegisterWindowClass({.name = kApplicationClass,
+                         .procedure = OwnedWindowProcedure<TNativeApplication, ApplicationMessage>,
+                         .icon = m_icon,
+                         .smallIcon = m_smallIcon});
 
     // No size and in the middle of the screen: the window is only the taskbar entry.
     m_window =
         CreateWindowExW(0, kApplicationClass, title.c_str(),
                         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                        nullptr, nullptr, m_instance, nullptr);
+                        nullptr, nullptr, m_instance, this);
     if (!m_window)
         throw std::runtime_error("cannot create the application window");
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
@@ -193,5 +187,6 @@ void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
     }
     // Owned by the application window; every window of the program waits for it.
     TTaskModality modality;
-    MessageBoxW(m_native->Window(), Wide(text).c_str(), Wide(caption).c_str(), type);
+    MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
+                type);
 }

@@ -5,14 +5,15 @@
 #include "TForm.h"
 
 #include "BoxRules.h"
-#include "Controls.h"
+#include "ControlWindows.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
 #include "LayoutScaling.h"
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TNativeApplication.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
 
@@ -34,7 +35,7 @@ TNativeForm::~TNativeForm()
 {
     if (window) {
         TKeyTarget::Detach(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowOwner(window, nullptr);
         DestroyWindow(window); // the controls' windows go with it
     }
     controls.clear();
@@ -54,7 +55,7 @@ TForm::TForm(const TFormDescription& layout)
     : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
 {
     TNativeForm& native = *m_native;
-    const std::wstring className = Wide(layout.className ? layout.className : "TForm");
+    const std::wstring className = WideFromCp1252(layout.className ? layout.className : "TForm");
     RegisterFormClass(className);
 
     // The density rule: the window font grows with the screen's density, then the whole layout
@@ -71,9 +72,10 @@ TForm::TForm(const TFormDescription& layout)
     RECT frame{0, 0, native.clientSize.cx, native.clientSize.cy};
     AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
     native.window = CreateWindowExW(
-        extendedStyle, className.c_str(), Wide(layout.caption ? layout.caption : "").c_str(), style,
-        layout.bounds.left, layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top,
-        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), &native);
+        extendedStyle, className.c_str(),
+        WideFromCp1252(layout.caption ? layout.caption : "").c_str(), style, layout.bounds.left,
+        layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top, ApplicationWindow(),
+        nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
         throw std::runtime_error("cannot create the window of a form");
     if (Application) {
@@ -109,7 +111,7 @@ TForm::TForm(const TFormDescription& layout)
     }
     for (const auto& control : m_controls) {
         if (auto* button = dynamic_cast<TBitBtn*>(control.get()))
-            SetWindowTextW(button->Native().window, Wide(button->Caption()).c_str());
+            SetWindowTextW(button->Native().window, WideFromCp1252(button->Caption()).c_str());
         if (control->ControlClass() == TControlClass::Label)
             SizeLabelToText(control->Native());
     }

@@ -4,11 +4,12 @@
 #include "TMessageForm.h"
 
 #include "BoxRules.h"
-#include "Guarded.h"
 #include "KeyTarget.h"
+#include "MessagePump.h"
 #include "TNativeApplication.h"
 #include "TaskModality.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -47,10 +48,10 @@ public:
 
     void RunModal();
     bool TakeKey(const MSG& message) override;
+    // The messages of the box's window, from the first of CreateWindowExW on.
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     void Copy();
 
@@ -65,19 +66,9 @@ private:
     bool m_done = false;
 };
 
-void RegisterBoxClass(HINSTANCE instance, WNDPROC procedure)
+LRESULT BoxMessage(TMessageBoxWindow& box, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kBoxClass, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kBoxClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the message box's class");
+    return box.Handle(window, message, wParam, lParam);
 }
 
 // Measures a text in a font: single-line, or wrapped at `wrapWidth` when that is above 0.
@@ -93,10 +84,12 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
 
 TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
                                      const std::string& text)
-    : m_caption(caption), m_text(text), m_wideText(Wide(WithLineBreaks(text, "\r\n")))
+    : m_caption(caption), m_text(text), m_wideText(WideFromCp1252(WithLineBreaks(text, "\r\n")))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterBoxClass(instance, Procedure);
+    RegisterWindowClass({.name = kBoxClass,
+                         .procedure = OwnedWindowProcedure<TMessageBoxWindow, BoxMessage>,
+                         .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -121,7 +114,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     const SIZE textSize = Measure(dc, m_font, m_wideText, BoxTextWidthLimit(screenWidth));
     content.text = {textSize.cx, textSize.cy};
     content.hasIcon = m_icon != nullptr;
-    const SIZE okSize = Measure(dc, m_font, Wide(kOkCaption), 0);
+    const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption), 0);
     content.button =
         BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, lineHeight + 10}, spacing);
     content.spacing = spacing;
@@ -132,8 +125,8 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     LOGFONTW boldMessage = metrics.lfMessageFont;
     boldMessage.lfWeight = FW_BOLD;
     const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
-    const LONG captionText = std::max(Measure(dc, captionFont, Wide(caption), 0).cx,
-                                      Measure(dc, boldMessageFont, Wide(caption), 0).cx);
+    const LONG captionText = std::max(Measure(dc, captionFont, WideFromCp1252(caption), 0).cx,
+                                      Measure(dc, boldMessageFont, WideFromCp1252(caption), 0).cx);
     DeleteObject(boldMessageFont);
     content.captionWidth = CaptionBarWidth(static_cast<int>(captionText),
                                            GetSystemMetrics(SM_CYCAPTION), spacing.margin);
@@ -149,9 +142,9 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     HWND owner = GetActiveWindow();
     if (!owner)
         owner = ApplicationWindow();
-    m_window =
-        CreateWindowExW(kBoxExtendedStyle, kBoxClass, Wide(caption).c_str(), kBoxStyle, corner.x,
-                        corner.y, size.width, size.height, owner, nullptr, instance, this);
+    m_window = CreateWindowExW(kBoxExtendedStyle, kBoxClass, WideFromCp1252(caption).c_str(),
+                               kBoxStyle, corner.x, corner.y, size.width, size.height, owner,
+                               nullptr, instance, this);
     if (!m_window) {
         DeleteObject(m_font); // a constructor that throws runs no destructor
         throw std::runtime_error("cannot create the message box");
@@ -163,7 +156,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     DeleteMenu(systemMenu, SC_RESTORE, MF_BYCOMMAND);
 
     const TBounds& button = m_arrangement.button;
-    m_ok = CreateWindowExW(0, L"BUTTON", Wide(kOkCaption).c_str(),
+    m_ok = CreateWindowExW(0, L"BUTTON", WideFromCp1252(kOkCaption).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, button.left,
                            button.top, button.width, button.height, m_window, nullptr, instance,
                            nullptr);
@@ -175,7 +168,7 @@ TMessageBoxWindow::~TMessageBoxWindow()
 {
     if (m_window) {
         TKeyTarget::Detach(m_window);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        SetWindowOwner(m_window, nullptr);
         DestroyWindow(m_window);
     }
     if (m_font)
@@ -228,29 +221,13 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
 void TMessageBoxWindow::Copy()
 {
     MessageBeep(0);
-    PutOnClipboard(m_window, Wide(BoxCopyText(m_caption, m_text, {kOkCaption})));
+    PutOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
 }
 
-LRESULT CALLBACK TMessageBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam)
+LRESULT TMessageBoxWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* box = reinterpret_cast<TMessageBoxWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!box)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return Guarded([&]() -> LRESULT {
-        if (!box->m_window)
-            box->m_window = window; // messages of CreateWindowExW itself
-        return box->Handle(message, wParam, lParam);
-    });
-}
-
-LRESULT TMessageBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+    if (!m_window)
+        m_window = window; // messages of CreateWindowExW itself
     switch (message) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == m_ok &&

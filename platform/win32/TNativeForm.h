@@ -11,7 +11,7 @@ class TControl;
 class TForm;
 
 // The Windows side of a control: its window, the font it draws in and, for a bitmap button, its
-// glyphs. Every control's window carries a pointer to it (GWLP_USERDATA).
+// glyphs. It owns the control's window (WindowClass.h): the window's messages reach it.
 class TNativeControl {
 public:
     TNativeControl() = default;
@@ -29,12 +29,6 @@ public:
     HBITMAP disabledGlyph = nullptr;
     bool mousePressed = false; // an edit gets the focus from a click of the mouse
 };
-
-// The side of the control whose window that is, or nullptr.
-inline TNativeControl* NativeOf(HWND window)
-{
-    return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
 
 // The Windows side of a form: its top-level window, the window font and the controls' sides,
 // in the layout's order. It applies the form's key rules before Windows sees a key.
