@@ -6,6 +6,7 @@
 #include "ApplicationTitle.h"
 #include "Guarded.h"
 #include "KeyTarget.h"
+#include "NoDisplay.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
@@ -120,8 +121,9 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
                         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                         nullptr, nullptr, m_instance, nullptr);
+    // The program's first window: when it cannot be made, there is no display to show one on.
     if (!m_window)
-        throw std::runtime_error("cannot create the application window");
+        EndWithoutDisplay(Narrow(title));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
     // A window of no size is neither sized nor maximised.

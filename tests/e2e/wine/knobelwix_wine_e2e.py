@@ -11,6 +11,7 @@ by the probe. On failure the screen goes to ARTIFACT_DIR/e2e-wine-SCENARIO-failu
 
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -19,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import wine_session as ws  # noqa: E402
 from pixels import Image, caption_is_elided  # noqa: E402
-from scenario import check, run_scenario, tools_missing  # noqa: E402
+from scenario import Failure, check, run_scenario, tools_missing  # noqa: E402
 from wine_session import SessionError, WineSession, child, settle  # noqa: E402
 from xsession import missing_tools  # noqa: E402
 
@@ -485,6 +486,36 @@ def scenario_show_states(run, context):
     check(code == 0, f"the program ended with code {code}, not 0")
 
 
+def unused_display():
+    """A display name that no X server answers to."""
+    number = 900
+    while os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        number += 1
+    return f":{number}"
+
+
+def scenario_no_display(run, context):
+    """Without a display (DISPLAY unset, or naming no server) the program says so in one German
+    line on standard error and ends with exit code 1: no uncaught exception, no hang."""
+    for display in (None, unused_display()):
+        env = {key: value for key, value in run.session.env.items() if key != "DISPLAY"}
+        if display is not None:
+            env["DISPLAY"] = display
+        # The session's Wine server serves its X display; the program starts a server of its own.
+        run.session._stop_wine()
+        try:
+            done = subprocess.run(["wine", run.exe], env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"DISPLAY={display}: the program did not end within 30 s") from None
+        finally:
+            run.session._stop_wine()
+        lines = done.stderr.decode(errors="replace").splitlines()
+        check(done.returncode == 1 and len(lines) == 1
+              and lines[0].startswith("Knobelwix: Keine Anzeige gefunden"),
+              f"DISPLAY={display}: exit code {done.returncode}, standard error {lines}")
+
+
 SCENARIOS = {
     "start": scenario_start,
     "result-box": scenario_result_box,
@@ -495,6 +526,7 @@ SCENARIOS = {
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
     "show-states": scenario_show_states,
+    "no-display": scenario_no_display,
 }
 
 
