@@ -404,10 +404,22 @@ def layout_of(run):
     return tuple(main["client"]), controls
 
 
+def box_button_size(run):
+    """(width, height) of the OK button of the result box, for a run of 1."""
+    run.wait_focus("", "the focus in the field")
+    run.session.type_text("1")
+    run.session.key("Return")
+    left, top, right, bottom = child(run.box(), "Button", "OK")["rect"]
+    run.close_box("Escape")
+    return right - left, bottom - top
+
+
 def scenario_dpi_120(run, context):
-    """At 120 pixels per inch the window and every control grow by the same factor."""
+    """At 120 pixels per inch the window and every control grow by the same factor, and so do
+    the box's button's width and height."""
     run.start()
     small_client, small = layout_of(run)
+    small_button = box_button_size(run)
     run.end_with_alt_f4()
     run.session.close()
     with WineSession(context.prefix, context.probe, pixels_per_inch=120) as session:
@@ -429,6 +441,11 @@ def scenario_dpi_120(run, context):
                 for before, after in zip(bounds, grown):
                     check(abs(after - before * factor) <= tolerance,
                           f"{name} went from {bounds} to {grown}, not by {factor:.3f}")
+            # The box's button grows with the box's font, the system's message font.
+            large_button = box_button_size(large_run)
+            growth = [after / before for before, after in zip(small_button, large_button)]
+            check(min(growth) >= 1.2 and abs(growth[0] - growth[1]) <= 0.05,
+                  f"the box's OK went from {small_button} to {large_button}")
             large_run.end_with_alt_f4()
         finally:
             session._set_density(96)
