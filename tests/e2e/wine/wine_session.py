@@ -9,6 +9,7 @@ its exact line ends. Python's standard library only.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,6 +36,8 @@ PREFIX_STAMP = "knobelwix-e2e-prefix-made"
 WINE_FONTS = "/usr/share/wine/fonts"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+EXPLORER_KEY = r"HKCU\Software\Wine\Explorer"
+DESKTOP_NAME = "Knobelwix"
 
 
 def wine_environment(prefix):
@@ -79,13 +82,16 @@ def make_prefix(prefix):
 
 
 class WineSession(XSession):
-    """An X session whose programs run under Wine in `prefix`, at `pixels_per_inch`."""
+    """An X session whose programs run under Wine in `prefix`, at `pixels_per_inch`; with
+    `desktop` ("WIDTHxHEIGHT") in Wine's virtual desktop of that size, one X window in which Wine
+    draws every window itself, frames and all, with no window manager of X's between."""
 
-    def __init__(self, prefix, probe, pixels_per_inch=96, **kwargs):
+    def __init__(self, prefix, probe, pixels_per_inch=96, desktop=None, **kwargs):
         super().__init__(**kwargs)
         self.prefix = prefix
         self.probe_program = probe
         self.pixels_per_inch = pixels_per_inch
+        self.desktop = desktop
 
     def __enter__(self):
         super().__enter__()
@@ -94,6 +100,9 @@ class WineSession(XSession):
             # A Wine server left from an earlier test serves another display; this session
             # starts its own.
             self._stop_wine()
+            # Also when no virtual desktop is asked for: an earlier run that broke off may have
+            # left Wine's setting for one in the prefix.
+            self._set_desktop(self.desktop)
             self._set_density(self.pixels_per_inch)
         except BaseException:
             self.close()
@@ -107,6 +116,9 @@ class WineSession(XSession):
                     process.terminate()
         if self.env is not None:
             self._stop_wine()
+            if self.desktop is not None:
+                self._set_desktop(None)
+                self._stop_wine()
         super().close()
 
     def _stop_wine(self):
@@ -120,6 +132,21 @@ class WineSession(XSession):
                                  "/d", str(pixels_per_inch), "/f"])
         # The registry reaches the disk, and the next process, when the server ends.
         self._stop_wine()
+
+    def _set_desktop(self, size):
+        """Wine's virtual desktop for every program of the prefix, or none: the setting of
+        Wine's own configuration, which takes effect with the next Wine server."""
+        if size is not None:
+            _run_wine(self.env, ["reg", "add", EXPLORER_KEY, "/v", "Desktop", "/d",
+                                 DESKTOP_NAME, "/f"])
+            _run_wine(self.env, ["reg", "add", EXPLORER_KEY + r"\Desktops", "/v", DESKTOP_NAME,
+                                 "/d", size, "/f"])
+        else:
+            # The key itself may be missing, and with it the setting.
+            _run_wine(self.env, ["reg", "add", EXPLORER_KEY, "/f"])
+            if re.search(r"^\s+Desktop\s+REG_", _run_wine(self.env, ["reg", "query", EXPLORER_KEY]),
+                         re.MULTILINE):
+                _run_wine(self.env, ["reg", "delete", EXPLORER_KEY, "/v", "Desktop", "/f"])
 
     # --- the Windows side ---------------------------------------------------------------------
 
@@ -169,6 +196,10 @@ class WineSession(XSession):
                               env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=10)
         return [int(word) for word in done.stdout.split()]  # exit code 1 means none
+
+    def probe(self, *arguments):
+        """What window_probe.exe prints for those arguments (see its usage)."""
+        return _run_wine(self.env, [self.probe_program, *arguments], timeout=30)
 
     def clipboard(self):
         out = _run_wine(self.env, [self.probe_program, "clipboard"], timeout=30)
