@@ -1,6 +1,7 @@
 #include "FormProcedure.h"
 
 #include "Guarded.h"
+#include "Minimizing.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
@@ -41,7 +42,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             // The main form is minimised with the application, whose window is the taskbar
             // entry and takes the form along.
             if ((wParam & 0xFFF0) == SC_MINIMIZE && IsMainForm(native->form)) {
-                ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+                MinimizeApplication(ApplicationWindow());
                 return 0;
             }
             break;

@@ -6,6 +6,7 @@
 #include "ApplicationTitle.h"
 #include "Guarded.h"
 #include "KeyTarget.h"
+#include "Minimizing.h"
 #include "NoDisplay.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
@@ -73,11 +74,22 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
             PostMessageW(window, kActivateLastPopup, 0, 0);
             return 0;
         case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                MinimizeApplication(window);
+                return 0;
+            }
             if ((wParam & 0xFFF0) == SC_RESTORE) {
                 const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
                 PostMessageW(window, kActivateLastPopup, 0, 0);
                 return result;
             }
+            break;
+        case WM_SIZE:
+            // However the taskbar entry is minimised or restored, the forms go and come with it.
+            if (wParam == SIZE_MINIMIZED)
+                HideWithApplication(window);
+            else if (wParam == SIZE_RESTORED && ShowHiddenWithApplication())
+                PostMessageW(window, kActivateLastPopup, 0, 0);
             break;
         case kActivateLastPopup:
             ActivateLastPopup(window);

@@ -503,6 +503,120 @@ def scenario_show_states(run, context):
     check(code == 0, f"the program ended with code {code}, not 0")
 
 
+SC_MINIMIZE = 0xF020
+HTCAPTION, HTMINBUTTON = 2, 8
+
+
+def application_minimised(run):
+    """The application window is minimised and no form of it shows."""
+    application = run.session.refreshed(run.application)
+    return application["iconic"] and not run.session.refreshed(run.main)["visible"]
+
+
+def wait_minimised(run, how):
+    run.session.wait_until(lambda: application_minimised(run), 10,
+                           f"{how} to minimise the application and hide the main form")
+
+
+def wait_restored(run, focus, how, form=None):
+    """The application window restored, the form shown and active with the focus on `focus`,
+    and the keyboard there: Tab moves the focus on. `form` is the form's X window where a
+    window manager hands out X's input focus."""
+    def restored():
+        main = run.session.refreshed(run.main)
+        return (not run.session.refreshed(run.application)["iconic"] and main["visible"]
+                and not main["iconic"] and main["foreground"])
+
+    run.session.wait_until(restored, 10, f"{how} to bring back the main form, active")
+    run.wait_focus(focus, f"the focus back on {focus!r} after {how}")
+    if form is not None:
+        x_focus_to_form(run, form, how)
+    run.session.key("Tab")
+    run.session.wait_until(lambda: run.focused()[1] != focus, 10,
+                           f"Tab to move the focus on after {how}")
+    run.session.key("shift+Tab")
+    run.wait_focus(focus, f"Shift+Tab to bring the focus back to {focus!r}")
+
+
+def x_focus_to_form(run, form, how):
+    """Waits for X's input focus on the restored form. Wine 8 hands it over only while it
+    handles the window manager's focus request for the taskbar entry, which having no size
+    cannot take it itself; when that request comes before the form is mapped again, X's focus
+    stays with the window manager although Windows has made the form active, and Wine asks for
+    it no more. That is Wine's, and said so; the form is then activated on the X side, as a
+    click on it would."""
+    try:
+        run.session.wait_until(lambda: run.session.focused_window() == form, 2,
+                               f"X's input focus on the main form after {how}")
+    except SessionError:
+        print(f"note: after {how} Wine left X's input focus with the window manager although "
+              "the main form is active on the Windows side; the form is activated on the X side")
+        run.session.run(["xdotool", "windowactivate", "--sync", str(form)])
+        run.session.wait_until(lambda: run.session.focused_window() == form, 10,
+                               f"X's input focus on the main form after {how} and a click")
+
+
+def restore_through_taskbar_entry(run):
+    """Activates the taskbar entry, the application window's, as a taskbar does."""
+    entry = run.session.x_windows("^Knobelwix$", visible=False)
+    check(entry, "the application window has no X window to serve as the taskbar entry")
+    run.session.run(["xdotool", "windowactivate", str(entry[0])])
+
+
+def click_at(run, point, clicks=1):
+    x, y = point.split()
+    run.session.run(["xdotool", "mousemove", x, y, "click", "--repeat", str(clicks), "--delay",
+                     "80", "1"])
+
+
+def scenario_minimise(run, context):
+    """The main form's minimise box minimises the application: the form goes from the screen
+    with the taskbar entry, and restoring the entry brings both back, the form active with the
+    focus where it was. With a window manager: its minimise box, and the system command."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    form = xwindow_of(run, re.escape(MAIN_CAPTION))
+    ways = {
+        "the window manager's minimise box":
+            lambda: run.session.run(["xdotool", "windowminimize", str(form)]),
+        "the minimise command": lambda: run.session.probe("syscommand", str(run.main["handle"]),
+                                                      str(SC_MINIMIZE)),
+    }
+    for how, minimise in ways.items():
+        minimise()
+        wait_minimised(run, how)
+        check(not x_mapped(run, form), f"after {how} the main form is still on the X display")
+        restore_through_taskbar_entry(run)
+        wait_restored(run, "&Information", f"the taskbar entry after {how}", form)
+        check(x_mapped(run, form), f"after {how} and the restore the form is not on the display")
+    run.end_with_alt_f4()
+
+
+def scenario_minimise_desktop(run, context):
+    """The same in Wine's virtual desktop, where Wine draws the boxes and the minimised entry
+    itself: a click on the minimise box, and the system command; a double click on the
+    minimised entry restores."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    handle = str(run.main["handle"])
+    ways = {
+        "a click on the minimise box":
+            lambda: click_at(run, run.session.probe("point", handle, str(HTMINBUTTON))),
+        "the minimise command": lambda: run.session.probe("syscommand", handle, str(SC_MINIMIZE)),
+    }
+    for how, minimise in ways.items():
+        minimise()
+        wait_minimised(run, how)
+        entry = run.session.probe("point", str(run.application["handle"]), str(HTCAPTION))
+        click_at(run, entry, clicks=2)
+        wait_restored(run, "&Information", f"the minimised entry after {how}")
+    run.end_with_alt_f4()
+
+
 def unused_display():
     """A display name that no X server answers to."""
     number = 900
@@ -544,7 +658,11 @@ SCENARIOS = {
     "dpi-120": scenario_dpi_120,
     "show-states": scenario_show_states,
     "no-display": scenario_no_display,
+    "minimise": scenario_minimise,
+    "minimise-desktop": scenario_minimise_desktop,
 }
+# The sessions of the scenarios that need one of their own: Wine's virtual desktop.
+SESSION_OPTIONS = {"minimise-desktop": {"desktop": "1024x768"}}
 
 
 def main(argv):
@@ -573,8 +691,9 @@ def main(argv):
         return ["program output:" + run.session.output_of(run.process)
                 for run in runs if run.process is not None]
 
-    return run_scenario(f"wine-{scenario}", artifacts, lambda: WineSession(prefix, probe), play,
-                        details)
+    options = SESSION_OPTIONS.get(scenario, {})
+    return run_scenario(f"wine-{scenario}", artifacts,
+                        lambda: WineSession(prefix, probe, **options), play, details)
 
 
 if __name__ == "__main__":
