@@ -469,8 +469,9 @@ def started_maximised(window):
 
 def scenario_show_states(run, context):
     """Maximised and minimised-without-activation start-up states are honoured; minimised
-    (with activation) shows the window normally. Minimised, the application's taskbar entry
-    restores the window with the focus back in the field."""
+    (with activation) shows the window normally. Started minimised without activation, only the
+    taskbar entry shows, minimised, the window that was active stays so, and restoring the
+    entry brings the form with the focus in the field."""
     run.start(show=SW_SHOWMAXIMIZED)
     run.session.wait_until(lambda: started_maximised(run.session.refreshed(run.main)), 10,
                            "the main form to start maximised")
@@ -481,26 +482,30 @@ def scenario_show_states(run, context):
     check(run.main["showCmd"] in SW_NORMAL_STATES, f"show state {run.main['showCmd']}")
     run.end_with_alt_f4()
 
+    # Another program's window is active when Knobelwix starts.
+    run.session.start(["wine", "notepad"], name="notepad")
+    other = run.session.window("Notepad")
+    run.session.wait_until(lambda: run.session.refreshed(other)["foreground"], 10,
+                           "the other program's window to be active")
+    other_x = xwindow_of(run, ".*Notepad")
+    run.session.wait_until(lambda: run.session.focused_window() == other_x, 10,
+                           "the other program's window to have the keyboard")
     run.process = run.session.start(["wine", run.session.probe_program, "run",
                                      str(SW_SHOWMINNOACTIVE), run.exe])
-    application = run.session.window("TApplication", run.process)
-    run.session.wait_until(lambda: run.session.refreshed(application)["showCmd"]
-                           == SW_SHOWMINIMIZED, 10, "the application to start minimised")
-    run.main = run.session.window("TForm1", run.process)
-    form = xwindow_of(run, re.escape(MAIN_CAPTION), visible=False)
-    check(not x_mapped(run, form), "the main form shows while the application is minimised")
-    # The taskbar entry is the application window: activating it brings the form back.
-    entry = run.session.x_windows("^Knobelwix$", visible=False)
-    check(entry, "the application window has no X window to serve as the taskbar entry")
-    run.session.run(["xdotool", "windowactivate", str(entry[0])])
-    run.session.wait_until(lambda: x_mapped(run, form), 10, "the main form to show again")
-    run.wait_focus("", "the focus in the field after the restore")
-    # Wine and openbox agree that the form is active, but X's input focus stays with openbox
-    # after a restore through the taskbar entry until the form is activated on the X side too.
-    run.session.run(["xdotool", "windowactivate", "--sync", str(form)])
-    run.session.key("alt+F4")
-    code = run.session.wait_for_exit(run.process)
-    check(code == 0, f"the program ended with code {code}, not 0")
+    run.application = run.session.window("TApplication", run.process)
+    run.session.wait_until(lambda: run.session.refreshed(run.application)["iconic"], 10,
+                           "the application to start minimised")
+    settle(1.0)  # time for a form or an activation that should not come
+    forms = [window for window in run.session.windows() if window["class"] == "TForm1"]
+    check(len(forms) == 1, f"{len(forms)} main forms")
+    run.main = forms[0]
+    check(not run.main["visible"], "the main form shows while the application is minimised")
+    check(run.session.refreshed(other)["foreground"]
+          and run.session.focused_window() == other_x,
+          "the start took the activation from the other program's window")
+    restore_through_taskbar_entry(run)
+    wait_restored(run, "", "the taskbar entry", xwindow_of(run, re.escape(MAIN_CAPTION)))
+    run.end_with_alt_f4()
 
 
 SC_MINIMIZE = 0xF020
