@@ -79,9 +79,12 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
                 return 0;
             }
             if ((wParam & 0xFFF0) == SC_RESTORE) {
-                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+                // Restored here rather than by Windows, which ignores the command while a box
+                // has the application window disabled: the box comes back with the program.
+                if (IsIconic(window))
+                    ShowWindow(window, SW_RESTORE);
                 PostMessageW(window, kActivateLastPopup, 0, 0);
-                return result;
+                return 0;
             }
             break;
         case WM_SIZE:

@@ -535,7 +535,7 @@ def wait_restored(run, focus, how, form=None):
     run.session.wait_until(restored, 10, f"{how} to bring back the main form, active")
     run.wait_focus(focus, f"the focus back on {focus!r} after {how}")
     if form is not None:
-        x_focus_to_form(run, form, how)
+        x_focus_to(run, form, "the main form", how)
     run.session.key("Tab")
     run.session.wait_until(lambda: run.focused()[1] != focus, 10,
                            f"Tab to move the focus on after {how}")
@@ -543,22 +543,22 @@ def wait_restored(run, focus, how, form=None):
     run.wait_focus(focus, f"Shift+Tab to bring the focus back to {focus!r}")
 
 
-def x_focus_to_form(run, form, how):
-    """Waits for X's input focus on the restored form. Wine 8 hands it over only while it
+def x_focus_to(run, window, what, how):
+    """Waits for X's input focus on the restored window. Wine 8 hands it over only while it
     handles the window manager's focus request for the taskbar entry, which having no size
-    cannot take it itself; when that request comes before the form is mapped again, X's focus
-    stays with the window manager although Windows has made the form active, and Wine asks for
-    it no more. That is Wine's, and said so; the form is then activated on the X side, as a
-    click on it would."""
+    cannot take it itself; when that request comes before the window is mapped again, X's focus
+    stays with the window manager although Windows has made the window active, and Wine asks
+    for it no more. That is Wine's, and said so; the window is then activated on the X side, as
+    a click on it would."""
     try:
-        run.session.wait_until(lambda: run.session.focused_window() == form, 2,
-                               f"X's input focus on the main form after {how}")
+        run.session.wait_until(lambda: run.session.focused_window() == window, 2,
+                               f"X's input focus on {what} after {how}")
     except SessionError:
         print(f"note: after {how} Wine left X's input focus with the window manager although "
-              "the main form is active on the Windows side; the form is activated on the X side")
-        run.session.run(["xdotool", "windowactivate", "--sync", str(form)])
-        run.session.wait_until(lambda: run.session.focused_window() == form, 10,
-                               f"X's input focus on the main form after {how} and a click")
+              f"{what} is active on the Windows side; it is activated on the X side")
+        run.session.run(["xdotool", "windowactivate", "--sync", str(window)])
+        run.session.wait_until(lambda: run.session.focused_window() == window, 10,
+                               f"X's input focus on {what} after {how} and a click")
 
 
 def restore_through_taskbar_entry(run):
@@ -596,6 +596,23 @@ def scenario_minimise(run, context):
         restore_through_taskbar_entry(run)
         wait_restored(run, "&Information", f"the taskbar entry after {how}", form)
         check(x_mapped(run, form), f"after {how} and the restore the form is not on the display")
+
+    # A box open: the taskbar entry's minimise command takes it along, and the restore brings
+    # it back in front of the form, which still waits for it.
+    run.session.key("Return")
+    box = run.box()
+    run.session.probe("syscommand", str(run.application["handle"]), str(SC_MINIMIZE))
+    run.session.wait_until(lambda: application_minimised(run)
+                           and not run.session.refreshed(box)["visible"], 10,
+                           "the minimise command to take the box along")
+    restore_through_taskbar_entry(run)
+    run.session.wait_until(lambda: run.session.refreshed(box)["foreground"]
+                           and run.session.refreshed(run.main)["visible"], 10,
+                           "the taskbar entry to bring back the form and the box in front")
+    check(not run.session.refreshed(run.main)["enabled"], "the form takes input beside the box")
+    x_focus_to(run, xwindow_of(run, "Informationen"), "the box", "the restore with a box")
+    run.close_box("Escape")
+    run.wait_focus("&Information", "the focus back on the information button after the box")
     run.end_with_alt_f4()
 
 
