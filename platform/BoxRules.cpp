@@ -18,8 +18,8 @@ TBoxArrangement ArrangeBox(const TBoxContent& content)
         arrangement.icon = {spacing.margin, spacing.margin, kBoxIconSize, kBoxIconSize};
     arrangement.text = {spacing.margin + iconWidth, spacing.margin, content.text.width,
                         content.text.height};
-    arrangement.button = {(clientWidth - content.button.width) / 2, buttonTop,
-                          content.button.width, content.button.height};
+    arrangement.button = {(clientWidth - content.button.width) / 2, buttonTop, content.button.width,
+                          content.button.height};
     arrangement.client = {clientWidth, buttonTop + content.button.height + spacing.margin};
     return arrangement;
 }
@@ -30,8 +30,8 @@ std::string BoxCopyText(std::string_view caption, std::string_view text,
     const std::string rule(27, '-');
     constexpr std::string_view kLineEnd = "\r\n";
     std::string copy;
-    for (const std::string_view line : {std::string_view(rule), caption, std::string_view(rule),
-                                        text, std::string_view(rule)}) {
+    for (const std::string_view line :
+         {std::string_view(rule), caption, std::string_view(rule), text, std::string_view(rule)}) {
         copy += line;
         copy += kLineEnd;
     }
@@ -45,4 +45,22 @@ std::string BoxCopyText(std::string_view caption, std::string_view text,
     copy += rule;
     copy += kLineEnd;
     return copy;
+}
+
+std::string WithLineBreaks(std::string_view text, std::string_view lineBreak)
+{
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines += lineBreak;
+        } else if (text[i] == '\n') {
+            lines += lineBreak;
+        } else {
+            lines += text[i];
+        }
+    }
+    return lines;
 }

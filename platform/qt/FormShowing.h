@@ -3,6 +3,11 @@
 class QWidget;
 class TForm;
 
+// Scales a form's layout for a screen of this many pixels per inch (ScaleLayout) and applies the
+// rectangles and fonts. Done once, before the first showing (which passes the screen's own
+// density); later calls do nothing.
+void ScaleToScreen(TForm& form, int pixelsPerInch);
+
 // What happens when a form is first shown: scaled to its screen, offered to be maximised where
 // its settings allow it, named after the application in window lists if it is the main form,
 // centred on its screen if its layout says so, and the focus to the first tab stop unless a

@@ -5,17 +5,13 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+#include <vector>
 
 namespace {
 
 const char* const kFallbackName = "Knobelwix";
-#ifndef _WIN32
 const char* const kBusAddress = "DBUS_SESSION_BUS_ADDRESS";
 const char* const kRuntimeDir = "XDG_RUNTIME_DIR";
 const char* const kTemporaryDir = "TMPDIR";
@@ -46,8 +42,6 @@ bool SessionBusExists()
            status.st_uid == geteuid();
 }
 
-#endif
-
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -73,10 +67,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         // Qt is half started: nothing may run any more, no destructor and no abort.
         std::_Exit(1);
     }
-#ifndef _WIN32
     if (text.contains(QLatin1String(TemporaryStandIn())))
         return;
-#endif
     Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
@@ -101,7 +93,6 @@ TPlatformStart::TPlatformStart(const char* programName)
     : m_programName(programName && *programName ? programName : kFallbackName)
 {
     m_argv[0] = m_programName.data();
-#ifndef _WIN32
     if (!SessionBusExists())
         qputenv(kBusAddress, kNoBus);
     if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
@@ -110,7 +101,6 @@ TPlatformStart::TPlatformStart(const char* programName)
         qputenv(kTemporaryDir, TemporaryStandIn());
         m_temporaryStandIn = true;
     }
-#endif
     g_previousHandler = qInstallMessageHandler(HoldMessage);
     m_watching = true;
 }
@@ -122,7 +112,6 @@ TPlatformStart::~TPlatformStart()
 
 void TPlatformStart::Started()
 {
-#ifndef _WIN32
     if (m_temporaryStandIn) {
         if (m_hadTemporaryDir)
             qputenv(kTemporaryDir, m_temporaryDir);
@@ -130,7 +119,6 @@ void TPlatformStart::Started()
             qunsetenv(kTemporaryDir);
         m_temporaryStandIn = false;
     }
-#endif
     if (!m_watching)
         return;
     m_watching = false;

@@ -6,14 +6,13 @@
 #include "ApplicationTitle.h"
 #include "Fonts.h"
 #include "Images.h"
-#include "Natives.h"
 #include "QtText.h"
 #include "TForm.h"
+#include "TNativeApplication.h"
 #include "TStandardMessageBox.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -32,22 +31,13 @@ std::string ExecutablePath()
 
 } // namespace
 
-TNativeApplication::TNativeApplication()
-    : m_start(ExecutablePath().c_str()), m_qt(m_start.Argc(), m_start.Argv())
+TNativeApplication::TNativeApplication(const std::string& executablePath)
+    : m_start(executablePath.c_str()), m_qt(m_start.Argc(), m_start.Argv())
 {
     m_start.Started();
-}
-
-TApplication::TApplication()
-{
-    if (Application)
-        throw std::logic_error("only one application object may exist");
-    m_native = std::make_unique<TNativeApplication>();
-    Application = this;
-    std::string path = ExecutablePath();
-    if (path.empty())
-        path = ToCp1252(QCoreApplication::applicationFilePath());
-    m_title = TitleFromExecutablePath(path, '/');
+    m_title = TitleFromExecutablePath(
+        executablePath.empty() ? ToCp1252(QCoreApplication::applicationFilePath()) : executablePath,
+        '/');
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
     // shows the program's entry and icon for its windows.
@@ -59,12 +49,19 @@ TApplication::TApplication()
     InstallLayoutFonts();
 }
 
-TApplication::~TApplication()
+TNativeApplication* StartToolkit()
 {
-    // Forms go before Qt's application object.
-    m_forms.clear();
-    m_mainForm = nullptr;
-    Application = nullptr;
+    return new TNativeApplication(ExecutablePath());
+}
+
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
+{
+    delete native;
+}
+
+std::string TitleOf(const TNativeApplication& native)
+{
+    return native.Title();
 }
 
 void TApplication::Run()
@@ -84,12 +81,8 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption,
-                              TMessageBoxIcon icon)
+void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
+                              const std::string& text)
 {
-    switch (icon) {
-    case TMessageBoxIcon::Error:
-        TStandardMessageBox::Execute(QMessageBox::Critical, caption, text);
-        break;
-    }
+    TStandardMessageBox::Execute(caption, icon, text);
 }

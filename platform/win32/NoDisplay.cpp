@@ -1,6 +1,6 @@
 #include "NoDisplay.h"
 
-#include "Wide.h"
+#include "WideText.h"
 
 #include <cstdlib>
 
@@ -40,10 +40,10 @@ std::string NoDisplayMessage()
 
 void EndWithoutDisplay(const std::string& caption)
 {
-    WriteToStandardError(Wide(NoDisplayMessage() + "\r\n"));
+    WriteToStandardError(WideFromCp1252(NoDisplayMessage() + "\r\n"));
     // Without a display the box cannot be made either and the call returns at once; where
     // only the program's own window failed, the user still learns why nothing shows.
-    MessageBoxW(nullptr, Wide(kReason).c_str(), Wide(caption).c_str(),
+    MessageBoxW(nullptr, WideFromCp1252(kReason).c_str(), WideFromCp1252(caption).c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     std::exit(1);
 }

@@ -4,17 +4,18 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
-#include "Guarded.h"
-#include "KeyTarget.h"
+#include "MessagePump.h"
 #include "Minimizing.h"
 #include "NoDisplay.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -59,47 +60,47 @@ void ActivateLastPopup(HWND application)
         SetForegroundWindow(popup);
 }
 
-LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages of the application window, which shows nothing itself.
+LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam)
 {
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-        case WM_CLOSE:
-            // The taskbar entry's close command closes the main form.
-            if (Application && Application->MainForm())
-                Application->MainForm()->Close();
-            return 0;
-        case WM_SETFOCUS:
-            // The application window shows nothing itself: activated (from the taskbar), it
-            // passes the activation on, once the activation in progress is done.
-            PostMessageW(window, kActivateLastPopup, 0, 0);
-            return 0;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-                MinimizeApplication(window);
-                return 0;
-            }
-            if ((wParam & 0xFFF0) == SC_RESTORE) {
-                // Restored here rather than by Windows, which ignores the command while a box
-                // has the application window disabled: the box comes back with the program.
-                if (IsIconic(window))
-                    ShowWindow(window, SW_RESTORE);
-                PostMessageW(window, kActivateLastPopup, 0, 0);
-                return 0;
-            }
-            break;
-        case WM_SIZE:
-            // However the taskbar entry is minimised or restored, the forms go and come with it.
-            if (wParam == SIZE_MINIMIZED)
-                HideWithApplication(window);
-            else if (wParam == SIZE_RESTORED && ShowHiddenWithApplication())
-                PostMessageW(window, kActivateLastPopup, 0, 0);
-            break;
-        case kActivateLastPopup:
-            ActivateLastPopup(window);
+    switch (message) {
+    case WM_CLOSE:
+        // The taskbar entry's close command closes the main form.
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    case WM_SETFOCUS:
+        // The application window shows nothing itself: activated (from the taskbar), it passes
+        // the activation on, once the activation in progress is done.
+        PostMessageW(window, kActivateLastPopup, 0, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            MinimizeApplication(window);
             return 0;
         }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            // Restored here rather than by Windows, which ignores the command while a box has
+            // the application window disabled: the box comes back with the program.
+            if (IsIconic(window))
+                ShowWindow(window, SW_RESTORE);
+            PostMessageW(window, kActivateLastPopup, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        // However the taskbar entry is minimised or restored, the forms go and come with it.
+        if (wParam == SIZE_MINIMIZED)
+            HideWithApplication(window);
+        else if (wParam == SIZE_RESTORED && ShowHiddenWithApplication())
+            PostMessageW(window, kActivateLastPopup, 0, 0);
+        break;
+    case kActivateLastPopup:
+        ActivateLastPopup(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND g_applicationWindow = nullptr;
@@ -114,31 +115,29 @@ HWND ApplicationWindow()
 TNativeApplication::TNativeApplication()
     : m_instance(GetModuleHandleW(nullptr)),
       m_icon(LoadProgramIcon(m_instance, SM_CXICON, SM_CYICON)),
-      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON))
-{}
+      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON)),
+      m_title(TitleFromExecutablePath(Cp1252FromWide(ExecutablePath()), '\\'))
+{
+    CreateWindowWithTitle(WideFromCp1252(m_title));
+    g_applicationWindow = m_window;
+}
 
 void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProcedure;
-    windowClass.hInstance = m_instance;
-    windowClass.hIcon = m_icon;
-    windowClass.hIconSm = m_smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kApplicationClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the application window's class");
+    RegisterWindowClass({.name = kApplicationClass,
+                         .procedure = OwnedWindowProcedure<TNativeApplication, ApplicationMessage>,
+                         .icon = m_icon,
+                         .smallIcon = m_smallIcon});
 
     // No size and in the middle of the screen: the window is only the taskbar entry.
     m_window =
         CreateWindowExW(0, kApplicationClass, title.c_str(),
                         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                        nullptr, nullptr, m_instance, nullptr);
+                        nullptr, nullptr, m_instance, this);
     // The program's first window: when it cannot be made, there is no display to show one on.
     if (!m_window)
-        EndWithoutDisplay(Narrow(title));
+        EndWithoutDisplay(Cp1252FromWide(title));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
     // A window of no size is neither sized nor maximised.
@@ -149,6 +148,7 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 
 TNativeApplication::~TNativeApplication()
 {
+    g_applicationWindow = nullptr;
     if (m_window)
         DestroyWindow(m_window);
     UnregisterClassW(kApplicationClass, m_instance);
@@ -159,25 +159,19 @@ TNativeApplication::~TNativeApplication()
             DestroyIcon(icon);
 }
 
-TApplication::TApplication()
+TNativeApplication* StartToolkit()
 {
-    if (Application)
-        throw std::logic_error("only one application object may exist");
-    m_native = std::make_unique<TNativeApplication>();
-    const std::wstring path = ExecutablePath();
-    m_title = TitleFromExecutablePath(Narrow(path), '\\');
-    m_native->CreateWindowWithTitle(Wide(m_title));
-    g_applicationWindow = m_native->Window();
-    Application = this;
+    return new TNativeApplication;
 }
 
-TApplication::~TApplication()
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
 {
-    // Forms go before the application window that owns them.
-    m_forms.clear();
-    g_applicationWindow = nullptr;
-    m_native.reset();
-    Application = nullptr;
+    delete native;
+}
+
+std::string TitleOf(const TNativeApplication& native)
+{
+    return native.Title();
 }
 
 void TApplication::Run()
@@ -194,16 +188,22 @@ void TApplication::Terminate()
     PostQuitMessage(0);
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption,
-                              TMessageBoxIcon icon)
+void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
+                              const std::string& text)
 {
     UINT type = MB_OK | MB_APPLMODAL;
     switch (icon) {
-    case TMessageBoxIcon::Error:
+    case TMessageIcon::Error:
         type |= MB_ICONERROR;
+        break;
+    case TMessageIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case TMessageIcon::None:
         break;
     }
     // Owned by the application window; every window of the program waits for it.
     TTaskModality modality;
-    MessageBoxW(m_native->Window(), Wide(text).c_str(), Wide(caption).c_str(), type);
+    MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
+                type);
 }

@@ -15,6 +15,7 @@
 //   window_probe point WINDOW HITCODE
 //                           "x y": where on the screen the window's caption bar has the part
 //                           of that hit-test code (an HT number), such as its minimise box
+// All but run end their output with the line "end", which says that it is whole.
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
 
@@ -241,6 +242,15 @@ int PointOf(const char* window, const char* hitCode)
     return 0;
 }
 
+// Ends the output of a reading with its last line: a run that printed it has done its work, also
+// when Wine crashes afterwards as the process ends.
+int Whole(int code)
+{
+    std::printf("end\n");
+    std::fflush(stdout);
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -250,18 +260,18 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "windows") {
         EnumWindows(PrintTopLevel, 0);
-        return 0;
+        return Whole(0);
     }
     if (command == "clipboard")
-        return PrintClipboard();
+        return Whole(PrintClipboard());
     if (command == "screen")
-        return PrintScreen();
+        return Whole(PrintScreen());
     if (command == "run" && argc == 4)
         return Run(std::atoi(argv[2]), argv[3]);
     if (command == "syscommand" && argc == 4)
-        return SystemCommand(argv[2], argv[3]);
+        return Whole(SystemCommand(argv[2], argv[3]));
     if (command == "point" && argc == 4)
-        return PointOf(argv[2], argv[3]);
+        return Whole(PointOf(argv[2], argv[3]));
     std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
                          "syscommand WINDOW COMMAND|point WINDOW HITCODE\n");
     return 2;

@@ -586,8 +586,7 @@ def scenario_minimise(run, context):
     ways = {
         "the window manager's minimise box":
             lambda: run.session.run(["xdotool", "windowminimize", str(form)]),
-        "the minimise command": lambda: run.session.probe("syscommand", str(run.main["handle"]),
-                                                      str(SC_MINIMIZE)),
+        "the minimise command": lambda: run.session.system_command(run.main, SC_MINIMIZE),
     }
     for how, minimise in ways.items():
         minimise()
@@ -601,7 +600,7 @@ def scenario_minimise(run, context):
     # it back in front of the form, which still waits for it.
     run.session.key("Return")
     box = run.box()
-    run.session.probe("syscommand", str(run.application["handle"]), str(SC_MINIMIZE))
+    run.session.system_command(run.application, SC_MINIMIZE)
     run.session.wait_until(lambda: application_minimised(run)
                            and not run.session.refreshed(box)["visible"], 10,
                            "the minimise command to take the box along")
@@ -624,16 +623,15 @@ def scenario_minimise_desktop(run, context):
     run.wait_focus("", "the focus in the field")
     run.session.key("Tab", "Tab")
     run.wait_focus("&Information", "the focus on the information button")
-    handle = str(run.main["handle"])
     ways = {
         "a click on the minimise box":
-            lambda: click_at(run, run.session.probe("point", handle, str(HTMINBUTTON))),
-        "the minimise command": lambda: run.session.probe("syscommand", handle, str(SC_MINIMIZE)),
+            lambda: click_at(run, run.session.point_of(run.main, HTMINBUTTON)),
+        "the minimise command": lambda: run.session.system_command(run.main, SC_MINIMIZE),
     }
     for how, minimise in ways.items():
         minimise()
         wait_minimised(run, how)
-        entry = run.session.probe("point", str(run.application["handle"]), str(HTCAPTION))
+        entry = run.session.point_of(run.application, HTCAPTION)
         click_at(run, entry, clicks=2)
         wait_restored(run, "&Information", f"the minimised entry after {how}")
     run.end_with_alt_f4()

@@ -19,7 +19,7 @@ int TextHeightOf(HFONT font);
 
 // Creates the window of one control at its scaled bounds inside `parent`, visible,
 // and makes `native` the control's side. Captions of buttons come later, from the control.
-void CreateControlWindow(TNativeForm& form, const TControlDescription& description, HWND parent,
+void CreateControlWindow(const TControlDescription& description, const TBounds& bounds, HWND parent,
                          TNativeControl& native);
 
 // Gives a label the size of its text in its font, keeping its top-left corner.

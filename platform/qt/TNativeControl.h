@@ -1,12 +1,9 @@
 #pragma once
 
-// The Qt side of the platform interface's objects: what TApplication, TForm and TControl hold of
-// the toolkit, and the way from either side to the other. Tests use it to reach the widgets.
+// The Qt side of a control, and the way from either side to the other. Tests use it to reach the
+// widgets.
 
-#include "PlatformStart.h"
-#include "TFormWidget.h"
-
-#include <QApplication>
+#include <QWidget>
 
 class TBitBtn;
 class TBitBtnWidget;
@@ -14,32 +11,13 @@ class TControl;
 class TEdit;
 class TEditWidget;
 class TForm;
+class TFormWidget;
 class TGroupBox;
 class TGroupBoxWidget;
 class TLabel;
 class TLabelWidget;
 class TPanel;
 class TPanelWidget;
-
-// Qt's application object, made with the program's name as its only argument: the program takes
-// nothing from its command line, and Qt parses no options from it (TPlatformStart).
-class TNativeApplication {
-public:
-    TNativeApplication();
-    TNativeApplication(const TNativeApplication&) = delete;
-    TNativeApplication& operator=(const TNativeApplication&) = delete;
-
-private:
-    // Settled before Qt starts and kept while it runs: Qt holds on to its argument vector.
-    TPlatformStart m_start;
-    QApplication m_qt;
-};
-
-// A form's window.
-class TNativeForm final : public TFormWidget {
-public:
-    using TFormWidget::TFormWidget;
-};
 
 // What every control's widget is besides its Qt class: the way back to its control.
 class TNativeControl {

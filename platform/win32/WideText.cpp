@@ -1,17 +1,17 @@
-#include "Wide.h"
+#include "WideText.h"
 
 #include "Cp1252.h"
 #include "Win32.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "the Windows API speaks UTF-16");
 
-std::wstring Wide(std::string_view text)
+std::wstring WideFromCp1252(std::string_view text)
 {
     const std::u16string utf16 = Utf16FromCp1252(text);
     return std::wstring(utf16.begin(), utf16.end());
 }
 
-std::string Narrow(std::wstring_view text)
+std::string Cp1252FromWide(std::wstring_view text)
 {
     const std::u16string utf16(text.begin(), text.end());
     return Cp1252FromUtf16(utf16);

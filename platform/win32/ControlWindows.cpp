@@ -1,76 +1,78 @@
-#include "Controls.h"
+#include "ControlWindows.h"
 
 #include "BitBtnDrawing.h"
-#include "Guarded.h"
 #include "PanelWindow.h"
 #include "TBitBtn.h"
 #include "TControl.h"
 #include "TForm.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-// The procedure put in front of Windows' own for the edit, the buttons and the group box: it
-// tells the form where the focus goes, selects an edit's text on a focus not from the mouse, and
-// passes what a group box's controls report on to the form, as their parent would.
-LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages of the edit, the buttons and the group box, on their way to the procedure of
+// Windows' own class: the form learns where the focus goes, an edit's text is selected on a
+// focus not from the mouse, and what a group box's controls report is passed on to the form, as
+// their parent would.
+LRESULT ControlMessage(TNativeControl& native, HWND window, UINT message, WPARAM wParam,
+                       LPARAM lParam)
 {
-    TNativeControl* native = NativeOf(window);
-    if (!native || !native->classProcedure)
+    // A copy: a message that runs a handler may outlive the control's side.
+    const WNDPROC classProcedure = native.classProcedure;
+    if (!classProcedure)
         return DefWindowProcW(window, message, wParam, lParam);
-    const WNDPROC classProcedure = native->classProcedure;
-    return Guarded([&]() -> LRESULT {
-        const auto passOn = [&] {
-            return CallWindowProcW(classProcedure, window, message, wParam, lParam);
-        };
-        TControl* control = native->control;
-        if (!control)
-            return passOn();
-        TNativeForm& form = control->Form().Native();
-        switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            native->mousePressed = true;
-            const LRESULT result = passOn();
-            native->mousePressed = false;
-            return result;
-        }
-        case WM_SETFOCUS: {
-            const LRESULT result = passOn();
-            if (control->ControlClass() == TControlClass::Edit && !native->mousePressed)
-                SendMessageW(window, EM_SETSEL, 0, -1);
-            form.FocusChanged(control);
-            return result;
-        }
-        case WM_ERASEBKGND:
-            // A group box draws only its frame and caption; its inside is the form's colour.
-            if (control->ControlClass() == TControlClass::GroupBox) {
-                RECT area;
-                GetClientRect(window, &area);
-                FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
-                return 1;
-            }
-            break;
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN:
-            if (LRESULT result = 0; form.HandleControlMessage(message, wParam, lParam, result))
-                return result;
-            break;
-        }
+    const auto passOn = [&] {
+        return CallWindowProcW(classProcedure, window, message, wParam, lParam);
+    };
+    TControl* control = native.control;
+    if (!control)
         return passOn();
-    });
+    TNativeForm& form = control->Form().Native();
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        native.mousePressed = true;
+        const LRESULT result = passOn();
+        native.mousePressed = false;
+        return result;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT result = passOn();
+        if (control->ControlClass() == TControlClass::Edit && !native.mousePressed)
+            SendMessageW(window, EM_SETSEL, 0, -1);
+        form.FocusChanged(control);
+        return result;
+    }
+    case WM_ERASEBKGND:
+        // A group box draws only its frame and caption; its inside is the form's colour.
+        if (control->ControlClass() == TControlClass::GroupBox) {
+            RECT area;
+            GetClientRect(window, &area);
+            FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        break;
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (LRESULT result = 0; form.HandleControlMessage(message, wParam, lParam, result))
+            return result;
+        break;
+    }
+    return passOn();
 }
 
+// Puts ControlMessage in front of the procedure of Windows' own class.
 void Subclass(TNativeControl& native)
 {
     native.classProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        native.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProcedure)));
+        native.window, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(OwnedWindowProcedure<TNativeControl, ControlMessage>)));
 }
 
 } // namespace
@@ -78,7 +80,7 @@ void Subclass(TNativeControl& native)
 TNativeControl::~TNativeControl()
 {
     if (window) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowOwner(window, nullptr);
         if (classProcedure)
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure));
     }
@@ -95,7 +97,8 @@ HFONT CreateLayoutFont(const TFontDescription& font, int height)
     // A negative height asks for the character height, without internal leading.
     return CreateFontW(-height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Wide(font.family ? font.family : "").c_str());
+                       DEFAULT_PITCH | FF_DONTCARE,
+                       WideFromCp1252(font.family ? font.family : "").c_str());
 }
 
 int TextHeightOf(HFONT font)
@@ -109,14 +112,14 @@ int TextHeightOf(HFONT font)
     return extent.cy;
 }
 
-void CreateControlWindow(TNativeForm& form, const TControlDescription& description, HWND parent,
+void CreateControlWindow(const TControlDescription& description, const TBounds& bounds, HWND parent,
                          TNativeControl& native)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const wchar_t* windowClass = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD extendedStyle = 0;
-    std::wstring caption = Wide(description.caption ? description.caption : "");
+    std::wstring caption = WideFromCp1252(description.caption ? description.caption : "");
     switch (description.controlClass) {
     case TControlClass::Panel:
         windowClass = PanelClass();
@@ -138,18 +141,17 @@ void CreateControlWindow(TNativeForm& form, const TControlDescription& descripti
         windowClass = L"BUTTON";
         style |= WS_TABSTOP | BS_OWNERDRAW;
         caption.clear();
-        native.glyph = LoadGlyph(KindGlyph(description.kind));
-        if (const char* name = KindGlyph(description.kind))
-            native.disabledGlyph = LoadGlyph((std::string(name) + "DISABLED").c_str());
+        native.glyph = LoadGlyph(DescriptionOf(description.kind).glyph);
+        native.disabledGlyph = LoadGlyph(DescriptionOf(description.kind).disabledGlyph);
         break;
     }
-    const TBounds bounds = Scaled(description.bounds, form.scale);
     native.window =
         CreateWindowExW(extendedStyle, windowClass, caption.c_str(), style, bounds.left, bounds.top,
-                        bounds.width, bounds.height, parent, nullptr, instance, nullptr);
+                        bounds.width, bounds.height, parent, nullptr, instance, &native);
     if (!native.window)
         throw std::runtime_error("cannot create the window of a control");
-    SetWindowLongPtrW(native.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native));
+    // The panel's own class knows its side from the creation on; Windows' classes learn it here.
+    SetWindowOwner(native.window, &native);
     SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
     switch (description.controlClass) {
     case TControlClass::Edit:
