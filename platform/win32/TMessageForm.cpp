@@ -86,7 +86,7 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
 // A push button of a dialog in that font: 50 x 14 dialog units, as Windows sizes the buttons of
 // its own dialogs. A dialog unit is a quarter of the font's average letter width across and an
 // eighth of its line height down, so the button grows with the font, and the font with the
-// screen's density: 75 x 23 pixels in an 8-point font at 96 pixels per inch, 100 x 30 at 120.
+// screen's density: in 8-point Tahoma 75 x 23 pixels at 96 pixels per inch, 100 x 30 at 120.
 SIZE DialogButtonSize(HDC dc, HFONT font, int lineHeight)
 {
     constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
