@@ -7,7 +7,6 @@
 #include "Fonts.h"
 #include "Images.h"
 #include "Natives.h"
-#include "QtText.h"
 #include "TForm.h"
 #include "TStandardMessageBox.h"
 
@@ -20,9 +19,9 @@ namespace {
 
 const QString kDesktopName = QStringLiteral("Knobelwix");
 
-// The full path of the running executable as the file system spells it, each byte taken as one
-// Windows-1252 character, so that a name which is not UTF-8 keeps every byte (Qt's own lookup
-// decodes the link as UTF-8 and gives up on such a name); empty when it cannot be read.
+// The full path of the running executable as the file system spells it, byte for byte, so that
+// a name which is not UTF-8 keeps every byte (Qt's own lookup decodes the link as UTF-8 and gives
+// up on such a name); empty when it cannot be read.
 std::string ExecutablePath()
 {
     std::error_code failed;
@@ -46,7 +45,7 @@ TApplication::TApplication()
     Application = this;
     std::string path = ExecutablePath();
     if (path.empty())
-        path = ToCp1252(QCoreApplication::applicationFilePath());
+        path = QCoreApplication::applicationFilePath().toStdString();
     m_title = TitleFromExecutablePath(path, '/');
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar

@@ -10,6 +10,7 @@
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
+#include "Utf8.h"
 #include "Wide.h"
 
 #include <stdexcept>
@@ -147,8 +148,11 @@ TApplication::TApplication()
     if (Application)
         throw std::logic_error("only one application object may exist");
     m_native = std::make_unique<TNativeApplication>();
+    // The name in UTF-8, as the title rule reads the file system's spelling of it: every
+    // character of the wide name survives until the title is made.
     const std::wstring path = ExecutablePath();
-    m_title = TitleFromExecutablePath(Narrow(path), '\\');
+    m_title =
+        TitleFromExecutablePath(Utf8FromUtf16(std::u16string(path.begin(), path.end())), '\\');
     m_native->CreateWindowWithTitle(Wide(m_title));
     g_applicationWindow = m_native->Window();
     Application = this;

@@ -13,9 +13,11 @@ Scenarios:
               process is started (dbus-launch, dbus-daemon) and none is left behind.
   no-display  starts where no window system can be reached: exit code 1, one German line on
               standard error that names DISPLAY and WAYLAND_DISPLAY, no abort.
-  title       the executable copied to a name that is not UTF-8 (K, 0xFF 0xFE, NOB) gives boxes
-              the title of its bytes read as Windows-1252, "K\u00ff\u00fenob"; copied to .HIDDEN,
-              the title is empty and so is the boxes' caption.
+  title       the executable copied to a name in UTF-8 gives boxes and the taskbar entry the
+              title of its characters: W\u00fcrfel gives "W\u00fcrfel", \u00dcBER\u00d6L.EXE
+              "\u00dcber\u00f6l", \u4e2d\u6587ABC "??abc"; to a name that is not UTF-8 (K,
+              0xFF 0xFE, NOB), the title of its bytes read as Windows-1252, "K\u00ff\u00fenob";
+              copied to .HIDDEN, the title is empty and so is the boxes' caption.
 
 On failure the screen goes to ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 """
@@ -99,6 +101,19 @@ def files_under(folder):
 def window_name(session, window):
     return subprocess.run(["xdotool", "getwindowname", str(window)], env=session.env,
                           capture_output=True, timeout=10).stdout.decode(errors="replace").rstrip("\n")
+
+
+def icon_name_of(session, window):
+    """The window's name for a taskbar (_NET_WM_ICON_NAME, UTF-8) as text; empty when the window
+    has none."""
+    out = subprocess.run(["xprop", "-id", str(window), "-notype", "-len", "4096", "-f",
+                          "_NET_WM_ICON_NAME", "8u", "=$0", "_NET_WM_ICON_NAME"],
+                         env=dict(session.env, LC_ALL="C.UTF-8"), capture_output=True,
+                         timeout=10).stdout.decode(errors="replace").strip()
+    value = out[len("_NET_WM_ICON_NAME="):]
+    if not value.startswith('"'):
+        return ""  # "<field not available>", "not found."
+    return value[1:-1]
 
 
 def window_place(session, window):
@@ -266,6 +281,9 @@ def no_display(session, program, work):
 
 def title(session, program, work):
     cases = [
+        ("a name in UTF-8", "Würfel".encode(), "Würfel"),
+        ("a name in UTF-8 in capitals", "ÜBERÖL.EXE".encode(), "Überöl"),
+        ("a name with letters Windows-1252 lacks", "中文ABC".encode(), "??abc"),
         ("a name that is not UTF-8", b"K\xff\xfeNOB", "K\u00ff\u00fenob"),
         ("a name that begins with a full stop", b".HIDDEN", ""),
     ]
@@ -277,6 +295,9 @@ def title(session, program, work):
         run = Start(session, [copy])
         main = session.wait_for_window(MAIN_WINDOW, run.process)
         focus_on(session, main, what)
+        icon_name = icon_name_of(session, main)
+        check(icon_name == expected,
+              f"{what}: the taskbar names the window {icon_name!r}, not {expected!r}")
         session.key("Return")  # the empty field does not convert: the error report
         box = other_visible_window(session, run.process, main)
         caption = window_name(session, box)
