@@ -34,6 +34,13 @@ def error_icon_pixels(rgb):
                if rgb[i] >= 160 and rgb[i + 1] <= 96 and rgb[i + 2] <= 96)
 
 
+def glyph_green_pixels(rgb):
+    """Pixels of the olive green of the toolkit's icon for an OK button (a tick and an arrow); a
+    box's error icon, text, buttons and frames (grey, red, blue) have none."""
+    return sum(1 for i in range(0, len(rgb), 3)
+               if rgb[i + 1] >= rgb[i] + 10 and rgb[i + 1] >= rgb[i + 2] + 15)
+
+
 class Driver:
     def __init__(self, session, program):
         self.session = session
@@ -78,8 +85,12 @@ class Driver:
 
     def expect_error_box(self, what):
         box = self.expect_box(what)
-        red = error_icon_pixels(self.session.settled_pixels(box))
+        rgb = self.session.settled_pixels(box)
+        red = error_icon_pixels(rgb)
         check(red >= 20, f"{what}: the box shows no error icon ({red} red pixels)")
+        green = glyph_green_pixels(rgb)
+        check(green == 0, f"{what}: the box's OK carries an icon ({green} green pixels), as the "
+                          "other boxes' OK does not")
         return box
 
     def quit_with_alt_f4(self):

@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "Images.h"
 #include "Natives.h"
+#include "TButtonStyle.h"
 #include "TForm.h"
 #include "TStandardMessageBox.h"
 
@@ -56,6 +57,7 @@ TApplication::TApplication()
     if (const QIcon icon = ApplicationIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
     InstallLayoutFonts();
+    InstallButtonStyle();
 }
 
 TApplication::~TApplication()
