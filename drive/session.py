@@ -19,6 +19,11 @@ class SessionError(Exception):
     """The display, the window manager or a window did not do what was waited for."""
 
 
+class HarnessError(SessionError):
+    """The desktop itself (the display server, the window manager, the compositor) failed to
+    start or ended: no finding about the program, which is then not judged."""
+
+
 def missing(tools):
     """The tools of the list that are not on the PATH."""
     return [tool for tool in tools if shutil.which(tool) is None]
@@ -76,6 +81,9 @@ class Session:
         self._dir = tempfile.TemporaryDirectory(prefix=self._folder_prefix)
         try:
             self._start()
+        except SessionError as failure:
+            self.close()
+            raise HarnessError(str(failure)) from failure
         except BaseException:
             self.close()
             raise
@@ -98,6 +106,11 @@ class Session:
 
     def _start(self):
         raise NotImplementedError
+
+    def ended_servers(self):
+        """"name (code)" of each of the session's own servers that has ended by now."""
+        return [f"{process.server_name} ({process.returncode})" for process in self._servers
+                if process.poll() is not None]
 
     # --- the session's folder -----------------------------------------------------------------
 
@@ -146,6 +159,7 @@ class Session:
         """Starts one of the session's own servers, its output to the log name."""
         with self._log(name) as log:
             process = self._popen(argv, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        process.server_name = name
         self._servers.append(process)
         return process
 

@@ -18,7 +18,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "drive"))
 
-from xsession import SessionError, XSession  # noqa: E402  (the path above comes first)
+# The path above comes first.
+from xsession import HarnessError, SessionError, XSession  # noqa: E402
 
 # Windows' window styles that the tests look at.
 WS_MAXIMIZEBOX = 0x00010000
@@ -95,6 +96,9 @@ class WineSession(XSession):
             # starts its own.
             self._stop_wine()
             self._set_density(self.pixels_per_inch)
+        except SessionError as failure:
+            self.close()
+            raise HarnessError(f"Wine did not set up its prefix: {failure}") from failure
         except BaseException:
             self.close()
             raise
