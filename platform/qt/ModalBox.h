@@ -2,6 +2,7 @@
 
 #include "FormShowing.h"
 #include "TFocusKeeper.h"
+#include "X11Window.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -65,6 +66,7 @@ protected:
         KeepCaptionEmpty(*this);
         Dialog::showEvent(event);
         CentreOnItsScreen(*this);
+        TakeFocusWithoutWindowManager(*this);
     }
 
 private:

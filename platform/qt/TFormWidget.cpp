@@ -4,6 +4,7 @@
 #include "FormClosing.h"
 #include "FormKeys.h"
 #include "FormShowing.h"
+#include "X11Window.h"
 
 #include <QKeyEvent>
 
@@ -26,6 +27,7 @@ void TFormWidget::showEvent(QShowEvent* event)
         PrepareFirstShow(m_form);
     }
     QWidget::showEvent(event);
+    TakeFocusWithoutWindowManager(*this);
 }
 
 void TFormWidget::keyPressEvent(QKeyEvent* event)

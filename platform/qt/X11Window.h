@@ -26,3 +26,9 @@ void SetIconName(QWidget& window, const QString& name);
 // Leaves out the resize handle of the frame: the window manager may still change the window's
 // size (to maximise it), but shows no grips for dragging it.
 void HideResizeHandle(QWidget& window);
+
+// Gives the window the keyboard focus when no window manager runs (a bare X server, as in kiosk
+// sessions), where nobody else would: without it the window takes typed keys only while the
+// pointer is over it and is never the active window, so access keys do nothing. Call it when
+// the window shows; with a window manager it does nothing.
+void TakeFocusWithoutWindowManager(QWidget& window);

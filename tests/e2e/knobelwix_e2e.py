@@ -9,6 +9,11 @@ Scenarios:
               (a second result box, closed with Escape); Alt+F4 ends the program with code 0.
   error-box   Enter at once on the empty field, then abc and Enter: each time the error report
               comes up with its error icon and closes; Alt+F4 ends the program with code 0.
+  no-window-manager
+              on a bare X server without a window manager (as in a kiosk session): the window
+              takes the keyboard at start; Alt+I opens the information box and Escape closes
+              it, Alt+L runs on the 7 typed and Enter closes the result box, the focus comes
+              back to the field each time, and Alt+S ends the program with code 0.
   window-96, window-120
               on a screen of 96 or 120 dpi: started as DEMO.EXE, the window list's name of the
               window is Demo and its caption Knobelwix (V0.9); started as itself, the window and
@@ -30,7 +35,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import Driver, check  # noqa: E402
+from driver import BOX, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
 from scenario import command_line, run_scenario, tools_missing  # noqa: E402
 from xsession import XSession, missing_tools  # noqa: E402
@@ -57,6 +62,23 @@ def error_box(driver):
     box = driver.expect_error_box("the error report for abc")
     driver.close_box(box, "Return", "the error report for abc")
     driver.quit_with_alt_f4()
+
+
+def no_window_manager(driver):
+    session = driver.session
+    session.type_text("7")
+    for keys, title, closing in (("alt+i", "^Informationen$", "Escape"),
+                                 ("alt+l", BOX, "Return")):
+        session.key(keys)
+        box = session.wait_for_window(title, driver.app, timeout=10)
+        session.wait_until(lambda: session.focused_window() == box, 10,
+                           f"the box that {keys} opened to take the keyboard")
+        session.key(closing)
+        session.wait_until(lambda: box not in session.visible_windows(title, driver.app), 10,
+                           f"{closing} to close the box that {keys} opened")
+        driver.wait_for_focus_on_main(f"the focus to come back after the box of {keys}")
+    session.key("alt+s")
+    expect_clean_exit(driver.app, "Alt+S")
 
 
 # The stored layout, in pixels at 96 dpi, of what the window test looks at.
@@ -253,8 +275,8 @@ def window(driver, artifacts, name):
     print("\n".join(figures.lines))
 
 
-SCENARIOS = {"result-box": result_box, "error-box": error_box, "window-96": window,
-             "window-120": window}
+SCENARIOS = {"result-box": result_box, "error-box": error_box,
+             "no-window-manager": no_window_manager, "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}
 
 
@@ -282,7 +304,9 @@ def main(argv):
         return ["program output:" + session.output_of(driver.app) for driver in drivers]
 
     return run_scenario(scenario, artifacts,
-                        lambda: XSession(dpi=DENSITIES.get(scenario, 96)), play, details)
+                        lambda: XSession(dpi=DENSITIES.get(scenario, 96),
+                                         window_manager=scenario != "no-window-manager"),
+                        play, details)
 
 
 if __name__ == "__main__":
