@@ -108,6 +108,16 @@ bool OnX11()
 #endif
 }
 
+bool X11ConnectionBroken()
+{
+#ifdef KNOBELWIX_X11
+    xcb_connection_t* connection = Connection();
+    return connection && xcb_connection_has_error(connection) != 0;
+#else
+    return false;
+#endif
+}
+
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
 {
 #ifdef KNOBELWIX_X11

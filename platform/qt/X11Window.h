@@ -13,6 +13,10 @@ class QWidget;
 // Whether the application runs on an X11 display.
 bool OnX11();
 
+// Whether the application's connection to its X11 display has broken (the server ended, the
+// connection was cut); false on other window systems.
+bool X11ConnectionBroken();
+
 // The frame that the window manager puts around the window, in device pixels, before the window
 // is mapped: asked for with _NET_REQUEST_FRAME_EXTENTS and read from _NET_FRAME_EXTENTS once the
 // window manager has answered (it is given a moment). Nothing when the window manager does not

@@ -12,7 +12,11 @@ Scenarios:
               temporary folder: the window shows, nothing is written to either folder, no other
               process is started (dbus-launch, dbus-daemon) and none is left behind.
   no-display  starts where no window system can be reached: exit code 1, one German line on
-              standard error that names DISPLAY and WAYLAND_DISPLAY, no abort.
+              standard error that names DISPLAY and WAYLAND_DISPLAY, no abort; with a
+              QT_QPA_PLATFORM that names no platform, one German line that names it instead.
+  display-ends
+              the X server of a running program ends: exit code 1 and one German line on
+              standard error that names the display, none of Qt's English.
   title       the executable copied to a name in UTF-8 gives boxes and the taskbar entry the
               title of its characters: W\u00fcrfel gives "W\u00fcrfel", \u00dcBER\u00d6L.EXE
               "\u00dcber\u00f6l", \u4e2d\u6587ABC "??abc"; to a name that is not UTF-8 (K,
@@ -277,6 +281,64 @@ def no_display(session, program, work):
               f"{what}: the line does not say in German what was tried: {err!r}")
         check(not os.path.exists(os.path.join(work, "core")), f"{what}: a core dump")
         print(f"{what}: {err.strip()}")
+    unknown_platform(program, bare, work)
+
+
+def unknown_platform(program, bare, work):
+    env = dict(bare, DISPLAY=os.environ.get("DISPLAY", ":0"), QT_QPA_PLATFORM="knobelwix-none")
+    done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=30, cwd=work)
+    err = done.stderr.decode(errors="replace")
+    what = "QT_QPA_PLATFORM=knobelwix-none"
+    check(done.returncode == 1, f"{what}: exit code {done.returncode}; standard error:\n{err}")
+    check(len(err.splitlines()) == 1, f"{what}: not one line on standard error:\n{err}")
+    check("QT_QPA_PLATFORM=knobelwix-none" in err and "Plattform" in err and "xcb" in err,
+          f"{what}: the line does not say in German that there is no such platform: {err!r}")
+    check("Anzeige" not in err, f"{what}: reported as a missing display: {err!r}")
+    print(f"{what}: {err.strip()}")
+
+
+def display_ends(session, program, work):
+    # A server of the scenario's own, which it ends; the session's stays for the harness.
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp"],
+                              pass_fds=(writer,), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    try:
+        with os.fdopen(reader, "rb") as numbers:
+            display = ":" + numbers.readline().decode().strip()
+        check(display != ":", "the scenario's own Xvfb did not start")
+        env = dict(session.env, DISPLAY=display)
+        run = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=work)
+        try:
+            session.wait_until(lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", MAIN_WINDOW], env=env,
+                capture_output=True, timeout=10).returncode == 0 or run.poll() is not None, 30,
+                "the window to show on the scenario's own display")
+            check(run.poll() is None, f"the program ended with code {run.returncode} at start")
+            server.terminate()
+            server.wait(timeout=10)
+            try:
+                out, err = run.communicate(timeout=10)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program still runs 10 s after its display ended") from None
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+    err = err.decode(errors="replace")
+    check(run.returncode == 1, f"exit code {run.returncode} after the display ended; standard "
+                               f"error:\n{err}")
+    check(len(err.splitlines()) == 1, f"not one line on standard error:\n{err}")
+    check("Anzeige" in err and display in err and "X11" not in err,
+          f"the line does not say in German that the display ended: {err!r}")
+    print(f"the display ended: {err.strip()}")
 
 
 def title(session, program, work):
@@ -310,7 +372,8 @@ def title(session, program, work):
         print(f"{what}: box caption {caption!r}")
 
 
-SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "no-display": no_display, "title": title}
+SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "no-display": no_display,
+             "display-ends": display_ends, "title": title}
 
 
 def main(argv):
