@@ -1,10 +1,12 @@
 #include "PlatformStart.h"
 
 #include "DisplayLoss.h"
+#include "SessionBusProbe.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -34,6 +36,10 @@ QByteArray TemporaryStandIn()
     return path;
 }
 
+// How long a session bus may take to answer before the program starts without it, and without
+// accessibility: the window shows within a second also when the bus hangs.
+constexpr std::chrono::milliseconds kBusAnswerLimit{300};
+
 // libdbus finds the session bus in DBUS_SESSION_BUS_ADDRESS or as the socket "bus" in the
 // runtime folder; anything else makes it launch one.
 bool SessionBusExists()
@@ -46,6 +52,14 @@ bool SessionBusExists()
     struct stat status {};
     return stat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
            status.st_uid == geteuid();
+}
+
+// The address libdbus takes the session bus from, where SessionBusExists().
+QByteArray SessionBusAddress()
+{
+    if (!qEnvironmentVariableIsEmpty(kBusAddress))
+        return qgetenv(kBusAddress);
+    return "unix:path=" + qgetenv(kRuntimeDir) + "/bus";
 }
 
 #endif
@@ -140,7 +154,8 @@ TPlatformStart::TPlatformStart(const char* programName)
 {
     m_argv[0] = m_programName.data();
 #ifndef _WIN32
-    if (!SessionBusExists())
+    if (!SessionBusExists() ||
+        !SessionBusAnswers(SessionBusAddress(), qgetenv(kRuntimeDir), kBusAnswerLimit))
         qputenv(kBusAddress, kNoBus);
     if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
         m_hadTemporaryDir = qEnvironmentVariableIsSet(kTemporaryDir);

@@ -11,6 +11,10 @@ Scenarios:
   no-bus      a start without a session bus and without a runtime folder, with a fresh home and
               temporary folder: the window shows, nothing is written to either folder, no other
               process is started (dbus-launch, dbus-daemon) and none is left behind.
+  hanging-bus DBUS_SESSION_BUS_ADDRESS names a socket that takes connections and never answers:
+              the window shows all the same, well within the time a hang would take, the
+              program keeps no connection to that bus (accessibility is off) and ends with code 0
+              on Alt+F4.
   no-display  starts where no window system can be reached: exit code 1, one German line on
               standard error that names DISPLAY and WAYLAND_DISPLAY, no abort; with a
               QT_QPA_PLATFORM that names no platform, one German line that names it instead.
@@ -29,6 +33,7 @@ On failure the screen goes to ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 import os
 import pwd
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -258,6 +263,48 @@ def no_bus(session, program, work):
     check(had_runtime or not os.path.exists(runtime_in_tmp), f"{runtime_in_tmp} was made")
 
 
+def connections_kept(listener):
+    """How many of the connections made to the listening socket are still open: each is taken,
+    read to its end if its peer has hung up."""
+    kept = 0
+    listener.setblocking(False)
+    while True:
+        try:
+            connection, _ = listener.accept()
+        except BlockingIOError:
+            return kept
+        connection.setblocking(False)
+        with connection:
+            try:
+                while connection.recv(4096):
+                    pass
+            except BlockingIOError:
+                kept += 1
+
+
+def hanging_bus(session, program, work):
+    # A socket that listens and never takes a connection: the kernel still completes each
+    # connect, so a client that sends its greeting waits for an answer that never comes.
+    path = os.path.join(work, "bus")
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as listener:
+        listener.bind(path)
+        listener.listen(16)
+        env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}")
+        started = time.monotonic()
+        run = Start(session, [program], env=env)
+        try:
+            main = session.wait_for_window(MAIN_WINDOW, run.process, timeout=10)
+        except SessionError as error:
+            raise Failure(f"with a session bus that never answers: {error}") from None
+        shown = time.monotonic() - started
+        focus_on(session, main, "a start with a session bus that never answers")
+        print(f"with a session bus that never answers the window showed after "
+              f"{shown * 1000:.0f} ms (xdotool looks twice a second)")
+        kept = connections_kept(listener)
+        check(kept == 0, f"the program keeps {kept} connection(s) to the bus that never answers")
+        quit_with_alt_f4(session, run.process, "a start with a session bus that never answers")
+
+
 def no_display(session, program, work):
     unused = next(n for n in range(4242, 4342) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
     bare = {key: value for key, value in session.env.items()
@@ -372,7 +419,8 @@ def title(session, program, work):
         print(f"{what}: box caption {caption!r}")
 
 
-SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "no-display": no_display,
+SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "hanging-bus": hanging_bus,
+             "no-display": no_display,
              "display-ends": display_ends, "title": title}
 
 
