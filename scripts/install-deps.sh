@@ -6,7 +6,8 @@ set -euo pipefail
 # dpkg-dev gives dpkg-buildflags, which the default and app presets build with.
 build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
-run=(qt6-qpa-plugins qt6-wayland)
+# qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
+run=(qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
 package=(dpkg-dev file)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own

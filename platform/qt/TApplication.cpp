@@ -10,6 +10,7 @@
 #include "TButtonStyle.h"
 #include "TForm.h"
 #include "TStandardMessageBox.h"
+#include "ToolkitTranslations.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,7 @@ TApplication::TApplication()
         QApplication::setWindowIcon(icon);
     InstallLayoutFonts();
     InstallButtonStyle();
+    InstallToolkitTranslations();
 }
 
 TApplication::~TApplication()
