@@ -58,8 +58,8 @@ class Driver:
     def wait_for_focus_on_main(self, what):
         self.session.wait_until(lambda: self.session.focused_window() == self.main, 10, what)
 
-    def expect_box(self, what):
-        box = self.session.wait_for_window(BOX, self.app, timeout=20)
+    def expect_box(self, what, title=BOX):
+        box = self.session.wait_for_window(title, self.app, timeout=20)
         check(box != self.main, f"{what}: the box is the main window itself")
         owner = self.session.window_property(box, "WM_TRANSIENT_FOR") or ""
         check(owner.endswith(hex(self.main)),
@@ -68,9 +68,9 @@ class Driver:
         check("_NET_WM_STATE_MODAL" in state, f"{what}: the box is not modal ({state!r})")
         return box
 
-    def close_box(self, box, key, what):
+    def close_box(self, box, key, what, title=BOX):
         self.session.key(key)
-        self.session.wait_until(lambda: box not in self.session.visible_windows(BOX, self.app),
+        self.session.wait_until(lambda: box not in self.session.visible_windows(title, self.app),
                                 10, f"{key} to close {what}")
         self.wait_for_focus_on_main(f"the focus to come back to the main window after {what}")
         check(self.app.poll() is None, f"the program ended with code {self.app.returncode} "

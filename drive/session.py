@@ -6,6 +6,7 @@ WaylandSession (tests/e2e/waylandsession.py) build on it; Python's standard libr
 
 import ctypes
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -141,6 +142,33 @@ class Session:
         except OSError:
             return ""
         return "".join("\n  " + line for line in text)
+
+    # --- a session bus ------------------------------------------------------------------------
+
+    def start_session_bus(self):
+        """Starts a session bus of the session's own (dbus-daemon, which starts the accessibility
+        bus when a program asks for it) and puts its address into the session's environment."""
+        reader, writer = os.pipe()
+        try:
+            self._serve(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         f"--print-address={writer}"], "dbus", pass_fds=(writer,))
+            os.close(writer)
+            writer = None
+            address = b""
+            deadline = time.monotonic() + self.start_timeout
+            while not address.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                ready = select.select([reader], [], [], max(remaining, 0))[0]
+                chunk = os.read(reader, 256) if ready else b""
+                if not chunk:
+                    raise HarnessError("dbus-daemon gave no address" + self._tail("dbus"))
+                address += chunk
+        finally:
+            os.close(reader)
+            if writer is not None:
+                os.close(writer)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        return self.env["DBUS_SESSION_BUS_ADDRESS"]
 
     # --- processes ----------------------------------------------------------------------------
 

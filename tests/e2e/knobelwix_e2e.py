@@ -14,6 +14,11 @@ Scenarios:
               takes the keyboard at start; Alt+I opens the information box and Escape closes
               it, Alt+L runs on the 7 typed and Enter closes the result box, the focus comes
               back to the field each time, and Alt+S ends the program with code 0.
+  screen-reader
+              with a session bus and accessibility on, read through AT-SPI as a screen reader
+              reads them: the result box, the information box and the error report are each an
+              alert named by its caption that holds its whole text, so a reader reads the text
+              when the box opens.
   window-96, window-120
               on a screen of 96 or 120 dpi: started as DEMO.EXE, the window list's name of the
               window is Demo and its caption Knobelwix (V0.9); started as itself, the window and
@@ -28,8 +33,10 @@ their title, the application title "Knobelwix". On failure the screen goes to
 ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 """
 
+import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -79,6 +86,68 @@ def no_window_manager(driver):
         driver.wait_for_focus_on_main(f"the focus to come back after the box of {keys}")
     session.key("alt+s")
     expect_clean_exit(driver.app, "Alt+S")
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+INFORMATION_LINES = ["Knobelwix (V0.9)",
+                     'Kleines "Knobelwix-Programm" zur Frage: Was mache ich?']
+
+
+def atspi_python():
+    """A Python that has Debian's GObject bindings of AT-SPI: this one, or the system's."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        probe = subprocess.run([candidate, "-c", "import gi; gi.require_version('Atspi', '2.0')"],
+                               capture_output=True)
+        if probe.returncode == 0:
+            return candidate
+    return None
+
+
+def read_aloud(session, python):
+    """The program's windows as AT-SPI shows them (atspi_reader.py), or None while it has none."""
+    done = subprocess.run([python, os.path.join(HERE, "atspi_reader.py"), "Knobelwix"],
+                          env=session.env, capture_output=True, timeout=30)
+    check(done.returncode == 0, "the AT-SPI reader failed: " + done.stderr.decode(errors="replace"))
+    return json.loads(done.stdout)["windows"]
+
+
+def read_box(session, python, caption, what):
+    """The box of that caption as a reader meets it once it shows."""
+    found = []
+
+    def shown():
+        windows = read_aloud(session, python) or []
+        found[:] = [w for w in windows if w["name"] == caption and w["showing"]
+                    and w["role"] != "frame"]
+        return bool(found)
+
+    session.wait_until(shown, 10, f"{what} to show to a screen reader")
+    return found[0]
+
+
+def screen_reader(driver, python):
+    session = driver.session
+    for what, typed, keys, caption, text in (
+            ("the result box", "5", "Return", "Knobelwix", ["..."]),
+            ("the information box", "", "alt+i", "Informationen", INFORMATION_LINES),
+            ("the error report", "x", "Return", "Knobelwix",
+             ["'x' ist kein g\u00fcltiger Integerwert."])):
+        if typed:
+            session.key("ctrl+a")
+            session.type_text(typed)
+        session.key(keys)
+        title = f"^{caption}$"
+        box = driver.expect_box(what, title)
+        read = read_box(session, python, caption, what)
+        print(f"{what} read as {read['role']} {read['name']!r}: {read['labels']}")
+        check(read["role"] == "alert",
+              f"{what} is read as a {read['role']}, whose text a reader does not read out; "
+              "an alert's it does")
+        spoken = "\n".join(read["labels"] + [read["description"]])
+        for line in text:
+            check(line in spoken, f"{what}: a reader finds no {line!r} in it, only {spoken!r}")
+        driver.close_box(box, "Escape", what, title)
+    driver.quit_with_alt_f4()
 
 
 # The stored layout, in pixels at 96 dpi, of what the window test looks at.
@@ -276,7 +345,8 @@ def window(driver, artifacts, name):
 
 
 SCENARIOS = {"result-box": result_box, "error-box": error_box,
-             "no-window-manager": no_window_manager, "window-96": window, "window-120": window}
+             "no-window-manager": no_window_manager, "screen-reader": screen_reader,
+             "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}
 
 
@@ -287,16 +357,28 @@ def main(argv):
     program, scenario, artifacts = given
     if tools_missing(missing_tools()):
         return 1
+    python = None
+    if scenario == "screen-reader":
+        python = atspi_python()
+        if tools_missing([] if python else ["python3-gi with gir1.2-atspi-2.0"]) or tools_missing(
+                [tool for tool in ("dbus-daemon",) if shutil.which(tool) is None]):
+            return 1
     drivers = []
 
     def play(session):
         if scenario.startswith("window"):
             check_icon_name(session, program)
+        if scenario == "screen-reader":
+            # As with a screen reader running: a session bus, and accessibility asked for.
+            session.start_session_bus()
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         driver = Driver(session, program)
         drivers.append(driver)
         driver.wait_for_main_window()
         if scenario.startswith("window"):
             SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
+        elif scenario == "screen-reader":
+            SCENARIOS[scenario](driver, python)
         else:
             SCENARIOS[scenario](driver)
 
