@@ -18,7 +18,7 @@ from session import end_with_parent as _end_with_parent  # noqa: F401
 from session import stop as _stop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import", "xrandr")
 
 
 def missing_tools():
@@ -27,13 +27,18 @@ def missing_tools():
 
 class XSession(Session):
     """Xvfb plus openbox (unless window_manager is False) for the lifetime of a with block;
-    everything started is ended on exit."""
+    everything started is ended on exit.
 
-    def __init__(self, screen="1024x768x24", start_timeout=20.0, dpi=96, window_manager=True):
+    monitors, if given, splits the screen into monitors, as (name, (left, top, width, height),
+    primary) each, through RandR; the first takes Xvfb's one output."""
+
+    def __init__(self, screen="1024x768x24", start_timeout=20.0, dpi=96, window_manager=True,
+                 monitors=()):
         super().__init__(start_timeout, folder_prefix="knobelwix-x-")
         self.screen = screen
         self.dpi = dpi
         self.window_manager = window_manager
+        self.monitors = list(monitors)
         self.display = None
         self._xvfb = None
 
@@ -42,6 +47,7 @@ class XSession(Session):
     def _start(self):
         self._start_display()
         self._wait_for_clients_accepted()
+        self._set_monitors()
         if self.window_manager:
             self._start_window_manager()
         self._set_font_density()
@@ -88,6 +94,16 @@ class XSession(Session):
             return done.returncode == 0
 
         self.wait_until(accepting, self.start_timeout, f"Xvfb on {self.display} to accept clients")
+
+    def _set_monitors(self):
+        # Xvfb has one output; RandR monitors split its screen as two monitors side by side do,
+        # which is what programs (Qt among them) place their windows by.
+        millimetres = 25.4 / self.dpi
+        for index, (name, (left, top, width, height), primary) in enumerate(self.monitors):
+            geometry = (f"{width}/{round(width * millimetres)}x{height}/"
+                        f"{round(height * millimetres)}+{left}+{top}")
+            self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name, geometry,
+                      "screen" if index == 0 else "none"])
 
     def _set_font_density(self):
         # Desktops tell programs the screen's density through the Xft.dpi resource, which Qt

@@ -13,12 +13,13 @@ package=(dpkg-dev file)
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
-# dbus-x11 brings dbus-launch, which libdbus starts when there is no session bus: the
+# x11-xserver-utils brings xrandr, which splits Xvfb's screen into two monitors. dbus-x11 brings
+# dbus-launch, which libdbus starts when there is no session bus: the
 # end-to-end test of a start without one must see that nothing starts it. The screen reader's
 # test reads the program through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus
 # and registry, and Debian's Python bindings of AT-SPI.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus-x11
+      xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
       desktop-file-utils appstream lintian devscripts git "${package[@]}" "${windows[@]}")

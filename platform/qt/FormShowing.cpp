@@ -10,6 +10,7 @@
 #include "WindowSettings.h"
 #include "X11Window.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace {
@@ -32,11 +33,23 @@ QMargins FrameMargins(QWidget& window)
                     qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
 }
 
+// The screen a window is centred on: a box's is that of the window it belongs to, a form's its
+// own.
+QScreen* ScreenToCentreOn(const QWidget& window)
+{
+    if (const QWidget* owner = window.parentWidget())
+        return owner->window()->screen();
+    return window.screen();
+}
+
 } // namespace
 
 void PrepareFirstShow(TForm& form)
 {
     TFormWidget& window = QtWidget(form);
+    // A window that has never been shown would be taken to lie on the screen under its default
+    // geometry, the left one of two; it opens on the primary screen.
+    window.setScreen(QGuiApplication::primaryScreen());
     ScaleToScreen(form, qRound(window.screen()->logicalDotsPerInch()));
     OfferMaximiseOnly(window, form.Layout());
     // A window list shows the main window under the application's title.
@@ -50,7 +63,7 @@ void PrepareFirstShow(TForm& form)
 
 void CentreOnItsScreen(QWidget& window)
 {
-    const QRect screen = window.screen()->geometry();
+    const QRect screen = ScreenToCentreOn(window)->geometry();
     const QMargins frame = FrameMargins(window);
     const QSize whole = window.size().grownBy(frame);
     const TPoint corner =

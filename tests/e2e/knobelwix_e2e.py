@@ -19,6 +19,10 @@ Scenarios:
               reads them: the result box, the information box and the error report are each an
               alert named by its caption that holds its whole text, so a reader reads the text
               when the box opens.
+  two-monitors
+              on a screen of two monitors side by side, the right one primary: the window opens
+              centred on the right one and so does the result box; once the window stands on
+              the left one, the information box opens centred there.
   window-96, window-120
               on a screen of 96 or 120 dpi: started as DEMO.EXE, the window list's name of the
               window is Demo and its caption Knobelwix (V0.9); started as itself, the window and
@@ -150,6 +154,37 @@ def screen_reader(driver, python):
     driver.quit_with_alt_f4()
 
 
+LEFT_MONITOR = (0, 0, 1024, 768)
+RIGHT_MONITOR = (1024, 0, 1024, 768)
+MONITORS = {"two-monitors": [("left", LEFT_MONITOR, False), ("right", RIGHT_MONITOR, True)]}
+SCREENS = {"two-monitors": "2048x768x24"}
+
+
+def two_monitors(driver):
+    session = driver.session
+    figures = Figures()
+    check_centred(session, driver.main, "main window on the primary monitor", figures, 0,
+                  RIGHT_MONITOR)
+    session.type_text("1")
+    session.key("Return")
+    box = driver.expect_result_box("the result box")
+    check_centred(session, box, "result box", figures, 0, RIGHT_MONITOR)
+    driver.close_box(box, "Return", "the result box")
+
+    session.run(["xdotool", "windowmove", str(driver.main), "100", "100"])
+    session.wait_until(lambda: session.geometry(driver.main)[0] < 1024, 10,
+                       "the window to move to the left monitor")
+    session.key("alt+i")
+    title = "^Informationen$"
+    box = driver.expect_box("the information box", title)
+    session.settled_pixels(box)
+    check_centred(session, box, "information box over the window on the left monitor", figures,
+                  0, LEFT_MONITOR)
+    driver.close_box(box, "Escape", "the information box", title)
+    driver.quit_with_alt_f4()
+    print("\n".join(figures.lines))
+
+
 # The stored layout, in pixels at 96 dpi, of what the window test looks at.
 CLIENT = (266, 231)
 HEADING = (8, 8, 249, 49)
@@ -175,11 +210,13 @@ def settled_image(session, window):
     return Image(session.window_pixels(window))
 
 
-def check_centred(session, window, what, figures, slack):
+def check_centred(session, window, what, figures, slack, area=None):
+    """The window's frame stands centred on area (left, top, width, height), the whole screen
+    unless given."""
     left, top, width, height = session.frame_geometry(window)
-    screen_width, screen_height = session.screen_size()
-    want_left = max(0, (screen_width - width) // 2)
-    want_top = max(0, (screen_height - height) // 2)
+    area_left, area_top, screen_width, screen_height = area or (0, 0, *session.screen_size())
+    want_left = area_left + max(0, (screen_width - width) // 2)
+    want_top = area_top + max(0, (screen_height - height) // 2)
     figures.note(f"{what}: frame {width} x {height} at {left}, {top} "
                  f"(centred: {want_left}, {want_top}), frame extents "
                  f"{session.frame_extents(window)}")
@@ -346,6 +383,7 @@ def window(driver, artifacts, name):
 
 SCENARIOS = {"result-box": result_box, "error-box": error_box,
              "no-window-manager": no_window_manager, "screen-reader": screen_reader,
+             "two-monitors": two_monitors,
              "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}
 
@@ -386,8 +424,10 @@ def main(argv):
         return ["program output:" + session.output_of(driver.app) for driver in drivers]
 
     return run_scenario(scenario, artifacts,
-                        lambda: XSession(dpi=DENSITIES.get(scenario, 96),
-                                         window_manager=scenario != "no-window-manager"),
+                        lambda: XSession(screen=SCREENS.get(scenario, "1024x768x24"),
+                                         dpi=DENSITIES.get(scenario, 96),
+                                         window_manager=scenario != "no-window-manager",
+                                         monitors=MONITORS.get(scenario, ())),
                         play, details)
 
 
