@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 bool IsBoxCopyKey(const QKeyEvent& event)
@@ -20,6 +22,30 @@ void CopyBoxToClipboard(const std::string& caption, const std::string& text,
     QApplication::beep();
     QApplication::clipboard()->setText(
         ShowableText(FromCp1252(BoxCopyText(caption, text, buttons))));
+}
+
+void KeepFocusOnBox(QWidget& box, std::function<void()> showAgain)
+{
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    // Connected for the box's lifetime.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box,
+                     [&box, wayland, showAgain = std::move(showAgain)](QWindow* now) {
+                         if (!now || !box.isVisible() || now == box.windowHandle() ||
+                             now->transientParent() == box.windowHandle())
+                             return; // the box itself, or one of its own such as a menu over it
+                         if (!wayland) {
+                             box.raise();
+                             box.activateWindow();
+                             return;
+                         }
+                         // Not from within the change of focus, which the hiding would change
+                         // again.
+                         QTimer::singleShot(0, &box, [&box, showAgain] {
+                             if (box.isVisible() &&
+                                 QGuiApplication::focusWindow() != box.windowHandle())
+                                 showAgain();
+                         });
+                     });
 }
 
 void KeepCaptionEmpty(QWidget& box)

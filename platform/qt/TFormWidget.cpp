@@ -6,6 +6,7 @@
 #include "FormShowing.h"
 #include "X11Window.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
@@ -39,6 +40,10 @@ void TFormWidget::keyPressEvent(QKeyEvent* event)
 
 void TFormWidget::closeEvent(QCloseEvent* event)
 {
+    if (!MayClose(*this)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     FormClosed(m_form);
 }
