@@ -1,5 +1,7 @@
 #include "FormAccessibility.h"
 
+#include "TEditAccessible.h"
+#include "TEditWidget.h"
 #include "TFormWidget.h"
 #include "TMessageFormWidget.h"
 
@@ -21,6 +23,8 @@ QAccessible::Role RoleOf(const QString& className)
 
 QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(TEditWidget::staticMetaObject.className()) && object)
+        return new TEditAccessible(static_cast<TEditWidget*>(object));
     const QAccessible::Role role = RoleOf(className);
     if (role == QAccessible::NoRole || !object || !object->isWidgetType())
         return nullptr;

@@ -18,7 +18,9 @@ Scenarios:
               with a session bus and accessibility on, read through AT-SPI as a screen reader
               reads them: the result box, the information box and the error report are each an
               alert named by its caption that holds its whole text, so a reader reads the text
-              when the box opens.
+              when the box opens; when it closes, the reader hears of the field's focus before
+              any change of its selection, and its text attributes come as one run, so that
+              the selection is announced once and whole.
   two-monitors
               on a screen of two monitors side by side, the right one primary: the window opens
               centred on the right one and so does the result box; once the window stands on
@@ -109,10 +111,27 @@ def atspi_python():
 
 def read_aloud(session, python):
     """The program's windows as AT-SPI shows them (atspi_reader.py), or None while it has none."""
-    done = subprocess.run([python, os.path.join(HERE, "atspi_reader.py"), "Knobelwix"],
+    return reader(session, python, ["windows", "Knobelwix"])["windows"]
+
+
+def reader(session, python, arguments):
+    done = subprocess.run([python, os.path.join(HERE, "atspi_reader.py"), *arguments],
                           env=session.env, capture_output=True, timeout=30)
     check(done.returncode == 0, "the AT-SPI reader failed: " + done.stderr.decode(errors="replace"))
-    return json.loads(done.stdout)["windows"]
+    return json.loads(done.stdout)
+
+
+def check_field_on_return(events, what):
+    """After a box closed: a reader hears of the field's focus before any change of its
+    selection, and of at most one change, so that it announces the selection once."""
+    field = [e for e in events if e["role"] == "text"]
+    focused = [i for i, e in enumerate(field)
+               if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
+    selections = [i for i, e in enumerate(field) if e["type"] == "object:text-selection-changed"]
+    check(focused, f"after {what} closed a reader hears nothing of the field's focus: {field}")
+    check(len(selections) <= 1 and all(i > focused[0] for i in selections),
+          f"after {what} closed the field's selection changes before a reader hears of its "
+          f"focus, so it announces the selection twice: {field}")
 
 
 def read_box(session, python, caption, what):
@@ -150,7 +169,15 @@ def screen_reader(driver, python):
         spoken = "\n".join(read["labels"] + [read["description"]])
         for line in text:
             check(line in spoken, f"{what}: a reader finds no {line!r} in it, only {spoken!r}")
-        driver.close_box(box, "Escape", what, title)
+        heard = reader(session, python, ["events", "Knobelwix", "xdotool", "key", "Escape"])
+        session.wait_until(lambda: box not in session.visible_windows(title, driver.app), 10,
+                           f"Escape to close {what}")
+        check_field_on_return(heard["events"], what)
+        main_window = next(w for w in read_aloud(session, python) if w["role"] == "frame")
+        field = main_window["fields"][0]
+        check(field["run"] == [0, len(field["text"])],
+              f"the field {field['text']!r} gives a reader a run of attributes over "
+              f"{field['run']}, not its whole text, and the reader reads the line wrongly")
     driver.quit_with_alt_f4()
 
 
