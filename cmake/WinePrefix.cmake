@@ -15,7 +15,9 @@
 #                         Wine at build time depends on it, so that parallel build steps never
 #                         race to make it
 # and wraps CMAKE_CROSSCOMPILING_EMULATOR (the toolchain's `wine`) into
-# `cmake -E env --unset=DISPLAY <environment> wine`, which add_test and the test discovery use.
+# `cmake -E env --unset=DISPLAY <environment> python3 wine_test_runner.py wine`, which add_test
+# and the test discovery use: the runner tells a crash of Wine after a test has passed from a
+# failing test and says so in the test's output (cmake/wine_test_runner.py).
 set(KNOBELWIX_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(KNOBELWIX_WINE_ENV
     WINEPREFIX=${KNOBELWIX_WINEPREFIX} WINEARCH=win32 WINEDEBUG=-all
@@ -27,8 +29,11 @@ if(KNOBELWIX_TESTS)
 endif()
 find_program(KNOBELWIX_WINE NAMES ${CMAKE_CROSSCOMPILING_EMULATOR} ${wine_required})
 find_program(KNOBELWIX_WINESERVER wineserver ${wine_required})
+find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 set(wine_env ${CMAKE_COMMAND} -E env --unset=DISPLAY ${KNOBELWIX_WINE_ENV})
-set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_env} ${KNOBELWIX_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${wine_env} ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/wine_test_runner.py
+    ${KNOBELWIX_WINE})
 
 # wineboot makes the prefix; its registry reaches the disk only when the Wine server ends, which
 # wineserver --wait waits for. The stamp lives inside the prefix, so deleting the prefix makes
@@ -36,7 +41,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_env} ${KNOBELWIX_WINE})
 set(wine_prefix_stamp ${KNOBELWIX_WINEPREFIX}/knobelwix-prefix-made)
 add_custom_command(
     OUTPUT ${wine_prefix_stamp}
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
+    COMMAND ${wine_env} ${KNOBELWIX_WINE} wineboot --init
     COMMAND ${wine_env} ${KNOBELWIX_WINESERVER} --wait
     COMMAND ${CMAKE_COMMAND} -E touch ${wine_prefix_stamp}
     COMMENT "Making the Wine prefix ${KNOBELWIX_WINEPREFIX}"

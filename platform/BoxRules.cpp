@@ -24,25 +24,6 @@ TBoxArrangement ArrangeBox(const TBoxContent& content)
     return arrangement;
 }
 
-namespace {
-
-// The text with each of its line breaks (CR LF, a lone CR or a lone LF, as the box shows them)
-// written as CR LF.
-void AppendWithCrLf(std::string& copy, std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            copy += "\r\n";
-        } else {
-            copy += text[i];
-        }
-    }
-}
-
-} // namespace
-
 std::string BoxCopyText(std::string_view caption, std::string_view text,
                         const std::vector<std::string>& buttons)
 {
@@ -53,7 +34,7 @@ std::string BoxCopyText(std::string_view caption, std::string_view text,
         copy += line;
         copy += kLineEnd;
     }
-    AppendWithCrLf(copy, text);
+    copy += WithLineBreaks(text, kLineEnd);
     copy += kLineEnd;
     copy += rule;
     copy += kLineEnd;
@@ -67,4 +48,22 @@ std::string BoxCopyText(std::string_view caption, std::string_view text,
     copy += rule;
     copy += kLineEnd;
     return copy;
+}
+
+std::string WithLineBreaks(std::string_view text, std::string_view lineBreak)
+{
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines += lineBreak;
+        } else if (text[i] == '\n') {
+            lines += lineBreak;
+        } else {
+            lines += text[i];
+        }
+    }
+    return lines;
 }

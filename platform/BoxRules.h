@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFormDescription.h"
+#include "Geometry.h"
 
 #include <string>
 #include <string_view>
@@ -8,14 +8,6 @@
 
 // The rules of the message boxes that do not depend on a toolkit: where icon, text and button go,
 // how wide the text may be, where a window stands on the screen, and the Ctrl+C copy.
-
-struct TSize {
-    int width, height;
-};
-
-struct TPoint {
-    int x, y;
-};
 
 // The icon of a box is 32 x 32 pixels.
 inline constexpr int kBoxIconSize = 32;
@@ -43,11 +35,25 @@ constexpr TSize BoxButtonSize(TSize toolkitHint, const TBoxSpacing& spacing)
     return {roomy > kMinimumWidth ? roomy : kMinimumWidth, toolkitHint.height};
 }
 
+// The client width that lets a caption bar show a caption of `captionTextWidth` pixels whole.
+// A window manager that frames the box may draw an icon and minimise, maximise and close
+// buttons, in a title font of its own: each of those four and the title's own padding takes a
+// square of the caption bar's height, and the box's margin stands on either side.
+constexpr int CaptionBarWidth(int captionTextWidth, int captionBarHeight, int margin)
+{
+    constexpr int kCaptionBarSquares = 5;
+    return captionTextWidth + kCaptionBarSquares * captionBarHeight + 2 * margin;
+}
+
+// The text with each of its line breaks (a carriage return alone, CR LF or a line feed alone)
+// as `lineBreak`, the one that the toolkit's text drawing knows.
+std::string WithLineBreaks(std::string_view text, std::string_view lineBreak);
+
 // What a box holds, measured by its toolkit.
 struct TBoxContent {
-    TSize text;       // the wrapped text
-    bool hasIcon;     // the 32 x 32 icon at the top left, the text to its right
-    TSize button;     // the one OK button
+    TSize text;   // the wrapped text
+    bool hasIcon; // the 32 x 32 icon at the top left, the text to its right
+    TSize button; // the one OK button
     TBoxSpacing spacing;
     int captionWidth; // the client width that lets the caption bar show the caption whole
 };
@@ -69,6 +75,13 @@ constexpr TPoint CentredPosition(const TBounds& screen, TSize window)
     const int left = (screen.width - window.width) / 2;
     const int top = (screen.height - window.height) / 2;
     return {screen.left + (left > 0 ? left : 0), screen.top + (top > 0 ? top : 0)};
+}
+
+// Whether a key is a box's copy key: C with Ctrl and no other modifier. `letter` is the key's
+// letter in upper case, whatever the keyboard's character for it with Ctrl.
+constexpr bool IsBoxCopyKey(char letter, bool shift, bool ctrl, bool alt)
+{
+    return letter == 'C' && ctrl && !shift && !alt;
 }
 
 // The box as plain text for the clipboard (Windows-1252): a rule of 27 hyphens, the caption, the

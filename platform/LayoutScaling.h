@@ -3,6 +3,9 @@
 #include "MulDiv.h"
 #include "TFormDescription.h"
 
+#include <functional>
+#include <vector>
+
 // How a stored layout is scaled to the screen before its form is first shown. Two steps: on a
 // screen whose density is not the stored one, the window font's height grows by density / stored
 // density; then, if the height of "0" in that font is not the stored text height, every position,
@@ -35,3 +38,22 @@ constexpr TBounds Scaled(const TBounds& bounds, TScale scale)
 {
     return {scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height)};
 }
+
+// The whole layout on one screen, as the backend applies it: the window font's height, and, in
+// the layout's order, every control's bounds and the height of its own font.
+struct TScaledControl {
+    TBounds bounds;
+    int fontHeight; // 0 for a control without a font of its own, which takes its parent's
+};
+struct TScaledLayout {
+    int windowFontHeight;
+    TScale scale; // of the second step; the identity when "0" has the stored height
+    TSize client;
+    std::vector<TScaledControl> controls;
+};
+
+// Scales a layout for a screen of `pixelsPerInch` by the two steps above. `zeroHeight` measures
+// the height of "0" in the window font at the pixel height it is given; a measurement that fails
+// (0 or less) leaves the layout at its stored size.
+TScaledLayout ScaleLayout(const TFormDescription& layout, int pixelsPerInch,
+                          const std::function<int(int windowFontHeight)>& zeroHeight);

@@ -1,6 +1,7 @@
 // The parts of the application object that are the same for every toolkit: the one instance,
-// the forms it owns and the exception barrier. The backend makes the toolkit, the title and the
-// event loop (constructor, destructor, Run, Terminate, MessageBox).
+// the order of making and freeing, the forms it owns and the exception barrier. The backend
+// starts the toolkit and works out the title (StartToolkit, TitleOf) and runs the event loop
+// and the standard box (Run, Terminate, MessageBox).
 
 #include "TApplication.h"
 
@@ -9,6 +10,23 @@
 #include <stdexcept>
 
 TApplication* Application = nullptr;
+
+TApplication::TApplication()
+{
+    if (Application)
+        throw std::logic_error("only one application object may exist");
+    m_native.reset(StartToolkit());
+    m_title = TitleOf(*m_native);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    m_mainForm = nullptr;
+    m_forms.clear();
+    m_native.reset();
+    Application = nullptr;
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageIcon.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,18 +10,23 @@
 
 class TForm;
 
-// The toolkit's side of the application; each backend defines it.
+// The toolkit's side of the application; each backend defines it (Backend.h).
 class TNativeApplication;
 
-// The icon of the standard message box.
-enum class TMessageBoxIcon { Error };
+// Frees the toolkit's side; each backend defines it where TNativeApplication is complete.
+struct TNativeApplicationDeleter {
+    void operator()(TNativeApplication* native) const noexcept;
+};
 
 // The application object: owns the toolkit, the forms and the event loop, fixes the title from
 // the executable's name and reports every exception that escapes an event handler. It takes
-// nothing from the command line.
+// nothing from the command line. There is one at a time.
 class TApplication {
 public:
+    // Starts the toolkit; a second application object while one exists is a programming error.
     TApplication();
+    // The forms go first, while the toolkit that made their windows is still there, then the
+    // toolkit itself.
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -41,8 +48,8 @@ public:
     void Terminate();
 
     // The operating system's standard message box with one OK button, modal to the application;
-    // texts are Windows-1252, shown as plain text.
-    void MessageBox(const std::string& text, const std::string& caption, TMessageBoxIcon icon);
+    // caption and text are Windows-1252, shown as plain text.
+    void MessageBox(const std::string& caption, TMessageIcon icon, const std::string& text);
 
     // Called for every exception that escapes an event handler; the event loop then goes on.
     std::function<void(const std::exception&)> OnException;
@@ -54,7 +61,7 @@ public:
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
-    std::unique_ptr<TNativeApplication> m_native;
+    std::unique_ptr<TNativeApplication, TNativeApplicationDeleter> m_native;
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm* m_mainForm = nullptr;
@@ -66,3 +73,10 @@ extern TApplication* Application;
 // Runs an event handler on behalf of the event loop: an exception that escapes it is handed to
 // the application and goes no further, so it never unwinds through the toolkit's own frames.
 void CallEventHandler(const std::function<void()>& handler) noexcept;
+
+// The backend's side of making the application object (Backend.h): starts the toolkit and
+// returns its side, whose title is then read once.
+TNativeApplication* StartToolkit();
+// The application's title as the toolkit's side worked it out from the running executable's
+// path (TitleFromExecutablePath), Windows-1252.
+std::string TitleOf(const TNativeApplication& native);

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-// A push button with the glyph of its kind left of its caption. The OK kind makes it its form's
-// default button; the close kind brings its own caption when the layout gives none.
+// A push button with the glyph of its kind left of its caption. A default kind (OK) makes it its
+// form's default button; a kind brings its own caption when the layout gives none (BitBtnKinds.h).
 class TBitBtn final : public TControl {
 public:
     static constexpr TControlClass kClass = TControlClass::BitBtn;
@@ -14,8 +14,7 @@ public:
 
     TBitBtnKind Kind() const { return Description().kind; }
 
-    // The caption shown (Windows-1252, with its ampersand): the layout's, or the kind's own
-    // (TBitBtnKindCaption).
+    // The caption shown (Windows-1252, with its ampersand): the layout's, or the kind's own.
     std::string Caption() const;
 
     // Calls OnClick through the exception barrier; the backend calls it for every click of the
@@ -25,6 +24,3 @@ public:
     // Called on every click; an exception that escapes it goes to the application's report.
     std::function<void()> OnClick;
 };
-
-// The name of the kind's glyph resource ("BBOK", "BBHELP", "BBCLOSE"), or nullptr for bkCustom.
-const char* KindGlyph(TBitBtnKind kind);

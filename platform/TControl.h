@@ -4,7 +4,7 @@
 
 class TForm;
 
-// The toolkit's side of a control; each backend defines it.
+// The toolkit's side of a control; each backend defines it (Backend.h).
 class TNativeControl;
 
 // A control of a form: made by its form from the stored layout, owned by the form and freed with

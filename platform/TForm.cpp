@@ -1,10 +1,57 @@
-// The key rules and the bindings of a form, the same for every toolkit. The backend builds the
-// window itself (constructor, destructor, Show, Close).
+// The rules of a form that are the same for every toolkit: its controls, keys, tab stops,
+// closing and bindings. The backend builds the window itself (constructor, destructor, Show,
+// Close) and applies what the rules return.
 
 #include "TForm.h"
 
 #include "AccessLetter.h"
+#include "TApplication.h"
 #include "TBitBtn.h"
+#include "TEdit.h"
+#include "TGroupBox.h"
+#include "TLabel.h"
+#include "TPanel.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& description,
+                                      TNativeControl& native)
+{
+    switch (description.controlClass) {
+    case TControlClass::Panel:
+        return std::make_unique<TPanel>(form, description, native);
+    case TControlClass::GroupBox:
+        return std::make_unique<TGroupBox>(form, description, native);
+    case TControlClass::Label:
+        return std::make_unique<TLabel>(form, description, native);
+    case TControlClass::Edit:
+        return std::make_unique<TEdit>(form, description, native);
+    case TControlClass::BitBtn:
+        return std::make_unique<TBitBtn>(form, description, native);
+    }
+    throw std::logic_error("a control of an unknown class");
+}
+
+} // namespace
+
+TControl& TForm::AddControl(const TControlDescription& description, TNativeControl& native)
+{
+    m_controls.push_back(MakeControl(*this, description, native));
+    return *m_controls.back();
+}
+
+bool TForm::IsMainForm() const
+{
+    return Application && Application->MainForm() == this;
+}
+
+void TForm::Closed()
+{
+    if (IsMainForm())
+        Application->Terminate();
+}
 
 TControl* TForm::FindControl(std::string_view name) const
 {
@@ -18,7 +65,7 @@ TBitBtn* TForm::DefaultButton() const
 {
     for (const auto& control : m_controls)
         if (auto* button = dynamic_cast<TBitBtn*>(control.get());
-            button && button->Kind() == TBitBtnKind::bkOK)
+            button && DescriptionOf(button->Kind()).isDefault)
             return button;
     return nullptr;
 }
@@ -65,6 +112,48 @@ std::vector<TControl*> TForm::TabStops() const
             stops.push_back(control);
     }
     return stops;
+}
+
+TKeyOutcome TForm::TakeKey(const TKeyPress& key, const TControl* focused) const
+{
+    TKeyOutcome outcome;
+    TBitBtn* button = ButtonForKey(key, focused);
+    if (button && TakesInput(*button))
+        outcome.button = button;
+    switch (key.key) {
+    case TKeyPress::Key::Enter:
+        // A plain Enter is the form's also when no button is there to press; with a modifier it
+        // is the focused control's.
+        outcome.taken = !key.shift && !key.ctrl && !key.alt;
+        break;
+    case TKeyPress::Key::Escape:
+        outcome.taken = true;
+        break;
+    case TKeyPress::Key::Character:
+        outcome.taken = outcome.button != nullptr;
+        break;
+    case TKeyPress::Key::Other:
+        break;
+    }
+    return outcome;
+}
+
+TControl* TForm::NextTabStop(const TControl* from, bool backwards) const
+{
+    std::vector<TControl*> stops = TabStops();
+    std::erase_if(stops, [](const TControl* stop) { return !TakesInput(*stop); });
+    if (stops.empty())
+        return nullptr;
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end())
+        return backwards ? stops.back() : stops.front();
+    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    return stops[(backwards ? index + stops.size() - 1 : index + 1) % stops.size()];
+}
+
+TControl* TForm::FirstTabStop() const
+{
+    return NextTabStop(nullptr, false);
 }
 
 void TForm::SetHandler(std::string_view handlerName, std::function<void()> handler)

@@ -7,14 +7,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class TBitBtn;
 
-// The toolkit's side of a form; each backend defines it.
+// The toolkit's side of a form; each backend defines it (Backend.h).
 class TNativeForm;
 
-// A key as the form's key rules see it.
+// A key as the form's key rules see it; the backend makes one of each key event.
 struct TKeyPress {
     enum class Key { Enter, Escape, Character, Other };
     Key key = Key::Other;
@@ -24,10 +25,28 @@ struct TKeyPress {
     bool alt = false;
 };
 
+// What a form makes of a key: the button that it clicks, if any, and whether the key is the
+// form's, in which case it goes no further (the focused control never sees it).
+struct TKeyOutcome {
+    TBitBtn* button = nullptr;
+    bool taken = false;
+};
+
+// A field of a form bound to the control of that name, and a handler that the layout gives to
+// the clicks of some buttons; the layout compiler writes a form's list of them.
+template <class Form, class Control> struct TFieldBinding {
+    const char* name;
+    Control* Form::*field;
+};
+template <class Form> struct THandlerBinding {
+    const char* name;
+    void (Form::*handler)();
+};
+
 // A window built from its stored layout. Before it is first shown it is scaled to the screen's
 // density and placed as the layout says. Enter presses the focused button, or the default button
-// from any other control; a button's access letter presses it with Alt, or alone while a button
-// has the focus; Escape does nothing.
+// from any other control; a button's access letter presses it with Alt (Shift or not), or alone
+// while a button has the focus; Escape does nothing.
 class TForm {
 public:
     virtual ~TForm();
@@ -46,7 +65,10 @@ public:
     // The control of that name, or nullptr.
     TControl* FindControl(std::string_view name) const;
 
-    // The first button of the OK kind, or nullptr.
+    // Whether this is the application's main form, the first one it created.
+    bool IsMainForm() const;
+
+    // The first button of a default kind (OK), or nullptr.
     TBitBtn* DefaultButton() const;
     // The button that Enter presses while `focused` has the focus, which is also the one that
     // shows the default frame: the focused button itself, or the default button.
@@ -56,6 +78,26 @@ public:
     // The enabled-or-not controls in tab order that can take the focus (edits and buttons).
     std::vector<TControl*> TabStops() const;
 
+    // The rules that a backend applies; each asks the backend's TakesInput which controls are
+    // there for the user now.
+
+    // What a key in the window does while `focused` has the focus: only a plain Enter (no Shift,
+    // Ctrl or Alt) and Escape are always the form's, the one pressing the focused or the default
+    // button, the other nothing; an access key is the form's when it presses a button. The
+    // backend clicks the button and, when the key is taken, keeps it from the focused control.
+    TKeyOutcome TakeKey(const TKeyPress& key, const TControl* focused) const;
+    // The tab stop that Tab (or Shift+Tab, `backwards`) moves to from `from`, round the end, or
+    // nullptr when none takes input. From a control that is no tab stop, or from none, Tab goes
+    // to the first stop and Shift+Tab to the last.
+    TControl* NextTabStop(const TControl* from, bool backwards) const;
+    // Where the focus goes when the window is activated and no control holds it: the first tab
+    // stop that takes input, or nullptr.
+    TControl* FirstTabStop() const;
+
+    // The backend calls this once the window has closed: closing the main form terminates the
+    // application.
+    void Closed();
+
     // The toolkit's window, for the backend that made it.
     TNativeForm& Native() const { return *m_native; }
 
@@ -63,8 +105,8 @@ protected:
     // Builds the window and its controls from the layout, hidden.
     explicit TForm(const TFormDescription& layout);
 
-    // Binds a field to the control of that name; the layout compiler and the form's own
-    // static_assert make sure it is there, so a miss is a programming error.
+    // Binds a field to the control of that name; the layout compiler makes sure it is there, so
+    // a miss is a programming error.
     template <class Control> void Bind(Control*& field, std::string_view name)
     {
         TControl* control = FindControl(name);
@@ -76,8 +118,34 @@ protected:
     // Makes every button whose click the layout gives to `handlerName` call `handler`.
     void SetHandler(std::string_view handlerName, std::function<void()> handler);
 
+    // Binds the fields and handlers of the layout compiler's list (a tuple of TFieldBinding and
+    // THandlerBinding) to this form's controls.
+    template <class Form, class... Bindings>
+    void BindLayout(Form& self, const std::tuple<Bindings...>& bindings)
+    {
+        std::apply([&](const auto&... binding) { (BindOne(self, binding), ...); }, bindings);
+    }
+
 private:
+    template <class Form, class Control>
+    void BindOne(Form& self, const TFieldBinding<Form, Control>& binding)
+    {
+        Bind(self.*binding.field, binding.name);
+    }
+    template <class Form> void BindOne(Form& self, const THandlerBinding<Form>& binding)
+    {
+        SetHandler(binding.name, [&self, handler = binding.handler] { (self.*handler)(); });
+    }
+
+    // For the backend's constructor: makes the control of the description's class with its
+    // toolkit's side and adds it to the form's controls, in the layout's order.
+    TControl& AddControl(const TControlDescription& description, TNativeControl& native);
+
     const TFormDescription* m_layout;
     std::vector<std::unique_ptr<TControl>> m_controls;
     std::unique_ptr<TNativeForm> m_native;
 };
+
+// Whether the control is there for the user now: enabled, and shown or shown with its window.
+// Each backend defines it for its controls (Backend.h).
+bool TakesInput(const TControl& control);

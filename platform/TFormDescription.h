@@ -6,14 +6,14 @@
 // toolkit can build the form from it. Standard library only; everything is usable in constant
 // expressions.
 
+#include "BitBtnKinds.h"
+#include "Geometry.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 enum class TControlClass { Panel, GroupBox, Label, Edit, BitBtn };
-
-// The kind of a bitmap button: its glyph, its own caption, and for bkOK the default button.
-enum class TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose };
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
@@ -35,28 +35,6 @@ struct TFontDescription {
     TColorRGB color;
 };
 
-// Left and top are relative to the parent's client area; for a form they are its design position
-// on the screen and width and height are its client size.
-struct TBounds {
-    int left, top, width, height;
-};
-
-// The caption a button of this kind brings when its layout gives none, as Windows-1252 bytes.
-constexpr const char* TBitBtnKindCaption(TBitBtnKind kind)
-{
-    switch (kind) {
-    case TBitBtnKind::bkOK:
-        return "OK";
-    case TBitBtnKind::bkHelp:
-        return "&Hilfe";
-    case TBitBtnKind::bkClose:
-        return "&Schlie\337en";
-    case TBitBtnKind::bkCustom:
-        break;
-    }
-    return "";
-}
-
 struct TControlDescription {
     const char* name;
     TControlClass controlClass;
@@ -73,7 +51,7 @@ struct TControlDescription {
     // The caption the control shows: its own, or else the one its button kind brings.
     constexpr const char* ShownCaption() const
     {
-        return *caption != '\0' ? caption : TBitBtnKindCaption(kind);
+        return *caption != '\0' ? caption : DescriptionOf(kind).caption;
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "MessageIcon.h"
 
-enum class TMessageIcon { None, Information };
+#include <string>
 
 // The modal message box: a dialog-framed window with its caption, an optional 32 x 32 icon at the
 // top left, the text beside it (plain text, wrapped at most half the screen wide) and one

@@ -45,7 +45,7 @@ def mean_difference(one, other):
 
 def variants():
     for base in SIZES:
-        for kind in [""] + (["-disabled"] if base.startswith("glyphs/") else []):
+        for kind in [""] + (["DISABLED"] if base.startswith("glyphs/") else []):
             yield base, kind
 
 
@@ -101,10 +101,10 @@ class ProgramImages(unittest.TestCase):
 
     def test_disabled_twins_are_grey_with_a_white_emboss(self):
         for base, kind in variants():
-            if kind != "-disabled":
+            if kind != "DISABLED":
                 continue
             for suffix in ("", "@2x"):
-                name = f"{base}-disabled{suffix}.png"
+                name = f"{base}DISABLED{suffix}.png"
                 with self.subTest(name):
                     used = shown_colours(opened("qt", name))
                     self.assertTrue(all(r == g == b for r, g, b, _ in used), used)
@@ -169,7 +169,7 @@ class WindowsResources(unittest.TestCase):
                     # The bottom-left pixel gives the colour that shows the button through.
                     self.assertEqual(image.getpixel((0, 17)), draw_images.BUTTON_FACE)
                     face = Image.new("RGBA", (18, 18), draw_images.BUTTON_FACE + (255,))
-                    glyph = opened("qt", f"glyphs/{name}{'-disabled' if twin else ''}.png")
+                    glyph = opened("qt", f"glyphs/{name}{twin}.png")
                     expected = Image.alpha_composite(face, glyph.convert("RGBA"))
                     self.assertLess(mean_difference(image, expected), 1)
                     if twin:

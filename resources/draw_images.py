@@ -5,10 +5,13 @@ writes is committed.
     draw_images.py OUT_DIR FORM...   writes the files of each form under OUT_DIR
     draw_images.py --list FORM...    names them, one a line, relative to OUT_DIR
 
+The glyphs and their twins' names are those of the button kinds' table (platform/BitBtnKinds.def);
+a glyph that the table names and the art lacks, or the other way round, stops the build.
+
 The forms:
   qt        icons/MAINICON.png (32 x 32) and glyphs/BBOK.png, BBHELP.png, BBCLOSE.png (18 x 18),
             each in at most 16 colours with a double-size @2x twin, the glyphs also with a
-            greyed -disabled twin for a disabled button
+            greyed twin for a disabled button (BBOKDISABLED.png, ...)
   launcher  hicolor/<size>/apps/Knobelwix.png in full colour for menus and docks
   windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 48 x 48 and 256 x 256 in full
             colour for the shell) and windows/<glyph>.bmp and <glyph>DISABLED.bmp, 18 x 18 in
@@ -23,10 +26,21 @@ import sys
 # Running from the source tree must leave no compiled files behind in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "platform" / "layout"))
 
 from PIL import Image, features  # noqa: E402
 
 import art  # noqa: E402
+import bitbtn_kinds  # noqa: E402
+
+
+def glyph_twins():
+    """Each glyph's name with its greyed twin's, as the button kinds' table gives them."""
+    twins = dict(bitbtn_kinds.glyphs())
+    if set(twins) != set(art.GLYPHS):
+        raise SystemExit(f"the button kinds' glyphs {sorted(twins)} are not the art's "
+                         f"{sorted(art.GLYPHS)}")
+    return twins
 
 MAX_COLOURS = 16
 LAUNCHER_SIZES = (32, 48, 64, 128, 256)
@@ -99,14 +113,16 @@ def greyed(image, units):
 def qt_images():
     """The program's own images: name -> indexed image."""
     out = {}
-    designs = [("icons/MAINICON", art.ICON)] + [(f"glyphs/{n}", d) for n, d in art.GLYPHS.items()]
-    for name, design in designs:
+    twins = glyph_twins()
+    designs = [("icons/MAINICON", art.ICON, None)] + [
+        (f"glyphs/{n}", d, f"glyphs/{twins[n]}") for n, d in art.GLYPHS.items()]
+    for name, design, twin in designs:
         greys = [(v, v, v, 255) for v in (SHADOW_GREY, LIGHT_GREY, 255)]
         for suffix, scale in (("", 1), ("@2x", 2)):
             painted = art.paint(design, design.units * scale)
             out[f"{name}{suffix}.png"] = sixteen_colours(painted, design.solid_colours())
-            if name.startswith("glyphs/"):
-                out[f"{name}-disabled{suffix}.png"] = sixteen_colours(
+            if twin:
+                out[f"{twin}{suffix}.png"] = sixteen_colours(
                     greyed(painted, design.units), greys, grey=True)
     return out
 
@@ -219,9 +235,13 @@ def files(form):
         images = qt_images()
         out = {"windows/MAINICON.ico": ico_file(
             images["icons/MAINICON.png"], [art.paint(art.ICON, s) for s in ICO_SIZES])}
-        for name in art.GLYPHS:
-            out[f"windows/{name}.bmp"] = bmp_file(images[f"glyphs/{name}.png"])
-            out[f"windows/{name}DISABLED.bmp"] = bmp_file(images[f"glyphs/{name}-disabled.png"])
+        lines = []
+        for name, twin in glyph_twins().items():
+            for bitmap in (name, twin):
+                out[f"windows/{bitmap}.bmp"] = bmp_file(images[f"glyphs/{bitmap}.png"])
+                lines.append(f'{bitmap} BITMAP "{bitmap}.bmp"')
+        # The resource script takes the bitmaps by the table's names.
+        out["windows/Glyphs.rc"] = ("\r\n".join(lines) + "\r\n").encode("ascii")
         return out
     raise SystemExit(f"unknown form '{form}': qt, launcher or windows")
 

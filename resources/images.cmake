@@ -7,6 +7,9 @@
 include_guard(GLOBAL)
 
 set(KNOBELWIX_ART_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The glyphs and their greyed twins are named by the button kinds' table.
+set(KNOBELWIX_BITBTN_KINDS ${CMAKE_CURRENT_LIST_DIR}/../platform/BitBtnKinds.def
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/layout/bitbtn_kinds.py)
 
 # The first python3 on the path may be one without Pillow (a virtual environment, pyenv); take
 # the first one that has it.
@@ -27,7 +30,8 @@ function(knobelwix_draw_images out_var)
     execute_process(COMMAND ${KNOBELWIX_PYTHON} ${script} --list ${ARGN}
                     OUTPUT_VARIABLE names COMMAND_ERROR_IS_FATAL ANY)
     # The names come from the script, so a change to it configures again.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script}
+                 ${KNOBELWIX_BITBTN_KINDS})
     string(REPLACE "\n" ";" names "${names}")
     set(files)
     foreach(name IN LISTS names)
@@ -38,7 +42,7 @@ function(knobelwix_draw_images out_var)
     add_custom_command(
         OUTPUT ${files}
         COMMAND ${KNOBELWIX_PYTHON} ${script} ${out_dir} ${ARGN}
-        DEPENDS ${script} ${KNOBELWIX_ART_DIR}/art.py
+        DEPENDS ${script} ${KNOBELWIX_ART_DIR}/art.py ${KNOBELWIX_BITBTN_KINDS}
         COMMENT "Drawing the images: ${ARGN}"
         VERBATIM)
     set(${out_var} ${files} PARENT_SCOPE)

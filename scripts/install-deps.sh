@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Knobelwix needs, and only
-# those that are missing. Usage: install-deps.sh run|package|windows|test
+# those that are missing. Usage: install-deps.sh run|package|windows|web|test
 set -euo pipefail
 
 # dpkg-dev gives dpkg-buildflags, which the default and app presets build with.
@@ -13,23 +13,29 @@ package=(dpkg-dev file)
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
+# The browser build: Emscripten, Pillow for the images, fontTools with Brotli to cut the fonts
+# down to WOFF2, and the faces the page serves.
+web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
+     fonts-dejavu-extra fonts-liberation2)
 # x11-xserver-utils brings xrandr, which splits Xvfb's screen into two monitors. dbus-x11 brings
-# dbus-launch, which libdbus starts when there is no session bus: the
-# end-to-end test of a start without one must see that nothing starts it. The screen reader's
-# test reads the program through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus
-# and registry, and Debian's Python bindings of AT-SPI.
+# dbus-launch, which libdbus starts when there is no session bus: the end-to-end test of a start
+# without one must see that nothing starts it. The screen reader's test reads the program
+# through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus and registry, and Debian's
+# Python bindings of AT-SPI.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
-      desktop-file-utils appstream lintian devscripts git "${package[@]}" "${windows[@]}")
+      desktop-file-utils appstream lintian devscripts git "${package[@]}" "${windows[@]}"
+      "${web[@]}")
 
 case "${1:-}" in
     run) wanted=("${build[@]}" "${run[@]}") ;;
     package) wanted=("${build[@]}" "${run[@]}" "${package[@]}") ;;
     windows) wanted=(cmake make python3 python3-pil "${windows[@]}") ;;
+    web) wanted=("${web[@]}") ;;
     test) wanted=("${build[@]}" "${run[@]}" "${test[@]}") ;;
-    *) echo "usage: $0 run|package|windows|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|package|windows|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

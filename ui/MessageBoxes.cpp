@@ -28,6 +28,6 @@ void ReportError(const std::exception& error)
 {
     if (!Application)
         return;
-    Application->MessageBox(ErrorReportText(MessageOf(error)), Application->Title(),
-                            TMessageBoxIcon::Error);
+    Application->MessageBox(Application->Title(), TMessageIcon::Error,
+                            ErrorReportText(MessageOf(error)));
 }

@@ -1,19 +1,32 @@
 #!/usr/bin/env python3
 """Compiles a form's stored layout, a Qt Designer .ui file, into a C++ header.
 
-    compile_layout.py <layout.ui> <output.h>
+    compile_layout.py <layout.ui> <output.h> [<form class header.h>]
 
 The header defines `inline constexpr TFormDescription <FormName>Layout` (the type is in
 platform/TFormDescription.h) with its controls and tab order. Every setting is checked here, so
 a misspelt value, an unknown property or a missing field stops the build with the file, the line
 and what is wrong, not the program at start-up. Python's standard library only: every build host
 can run it.
+
+Given the header that declares the form's class, it also writes `<FormName>Bindings`, the list of
+the class's fields and handlers that TForm::BindLayout binds to the controls: each field (a
+`TClass* Name = nullptr;` of the class) to the control of its name and class, each handler (a
+`void Name();`) to the buttons whose onClick names it. A field or handler that the layout lacks,
+and an onClick that names no handler of the class, stop the build naming it.
 """
 
 import os
+import pathlib
 import re
 import sys
 from xml.parsers import expat
+
+# Running from the source tree must leave no compiled files behind in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import bitbtn_kinds  # noqa: E402
 
 CLASSES = {"TPanel": "Panel", "TGroupBox": "GroupBox", "TLabel": "Label", "TEdit": "Edit",
            "TBitBtn": "BitBtn"}
@@ -36,7 +49,8 @@ REQUIRED_BY_FORM = ["geometry", "font", "fontHeight", "pixelsPerInch", "textHeig
 BORDER_STYLES = ["bsNone", "bsSingle", "bsSizeable", "bsDialog"]
 BORDER_ICONS = ["biSystemMenu", "biMinimize", "biMaximize"]
 POSITIONS = ["poDesigned", "poScreenCenter"]
-KINDS = ["bkCustom", "bkOK", "bkHelp", "bkClose"]
+# The button kinds that a layout may name are those of the platform's table.
+KINDS = [kind.name for kind in bitbtn_kinds.read()]
 
 # Document-level elements of Designer that say nothing about the form's layout.
 DESIGNER_METADATA = {"class", "author", "comment", "exportmacro", "customwidgets", "resources",
@@ -240,6 +254,7 @@ class Form:
 
     def __init__(self, form_name):
         self.controls, self.index_of, self.buddies = [], {form_name: -1}, []
+        self.class_of, self.handlers = {}, []
 
     def add_controls(self, widgets, parent):
         for widget in widgets:
@@ -250,6 +265,7 @@ class Form:
             if name in self.index_of:
                 widget.fail(f"a second control named {name}")
             self.index_of[name] = len(self.controls)
+            self.class_of[name] = class_name
             properties, children = read_properties(widget, class_name)
             has_font, font = font_of(properties)
             kind = "bkCustom"
@@ -259,6 +275,7 @@ class Form:
             if "onClick" in properties:
                 handler, element = properties["onClick"]
                 on_click = c_string(identifier(handler, element, "handler"), element)
+                self.handlers.append((handler, element))
             if "buddy" in properties:
                 self.buddies.append(properties["buddy"])
                 buddy = c_string(*properties["buddy"])
@@ -276,8 +293,70 @@ class Form:
         return name
 
 
-def compile_layout(data, source_name="layout.ui"):
-    """The header text for the layout in data (the bytes of a .ui file)."""
+class ClassError(Exception):
+    """A declaration of the form's class that the layout does not bear out."""
+
+    def __init__(self, line, message):
+        super().__init__(message)
+        self.line = line
+
+
+FIELD = re.compile(r"\s*(T\w+)\s*\*\s*(\w+)\s*=\s*nullptr\s*;")
+HANDLER = re.compile(r"\s*void\s+(\w+)\s*\(\s*\)\s*;")
+
+
+def declarations(header, class_name):
+    """The fields [(class, name, line)] and handlers [(name, line)] that the class declares in
+    the header's text, in declaration order."""
+    lines = header.splitlines()
+    opening = re.compile(rf"\s*class\s+{class_name}\b[^;]*\Z")
+    start = next((i for i, line in enumerate(lines) if opening.match(line)), None)
+    if start is None:
+        raise ClassError(1, f"the header declares no class {class_name}")
+    fields, handlers = [], []
+    for number, line in enumerate(lines[start + 1:], start + 2):
+        if line.startswith("};"):
+            break
+        if field := FIELD.match(line):
+            fields.append((field[1], field[2], number))
+        elif handler := HANDLER.match(line):
+            handlers.append((handler[1], number))
+    return fields, handlers
+
+
+def bindings(form, form_class, variable, header, layout_name):
+    """The lines that list the class's fields and handlers for TForm::BindLayout."""
+    fields, handlers = declarations(header, form_class)
+    for field_class, name, line in fields:
+        if name not in form.class_of:
+            raise ClassError(line, f"{form_class} declares the field {name}, which "
+                                   f"{layout_name} lacks")
+        if form.class_of[name] != field_class:
+            raise ClassError(line, f"{form_class}'s field {name} is a {field_class}, "
+                                   f"in {layout_name} a {form.class_of[name]}")
+    named = {handler for handler, _ in form.handlers}
+    for name, line in handlers:
+        if name not in named:
+            raise ClassError(line, f"{form_class} declares the handler {name}, which no onClick "
+                                   f"in {layout_name} names")
+    declared = {name for name, _ in handlers}
+    for handler, element in form.handlers:
+        if handler not in declared:
+            element.fail(f"onClick names {handler}, which {form_class} does not declare")
+    entries = [f'    TFieldBinding<Form, {field_class}>{{"{name}", &Form::{name}}},'
+               for field_class, name, _ in fields]
+    entries += [f'    THandlerBinding<Form>{{"{name}", &Form::{name}}},' for name, _ in handlers]
+    includes = sorted({f'#include "{field_class}.h"' for field_class, _, _ in fields})
+    name = variable.removesuffix("Layout") + "Bindings"
+    return includes, [f"// The fields and handlers of {form_class}, which its constructor binds:",
+                      f"// BindLayout(*this, {name}<{form_class}>).",
+                      "template <class Form>", f"inline constexpr std::tuple {name}{{",
+                      *entries, "};", ""]
+
+
+def compile_layout(data, source_name="layout.ui", form_header=None):
+    """The header text for the layout in data (the bytes of a .ui file); with form_header (the
+    text of the header that declares the form's class) also the list of its bindings."""
     root = parse_xml(data)
     if root.tag != "ui":
         root.fail(f"the document is <{root.tag}>, not <ui>")
@@ -317,8 +396,12 @@ def compile_layout(data, source_name="layout.ui"):
         tab_order.append(name)
 
     variable = form_name + "Layout"
+    includes, binding_lines = [], []
+    if form_header is not None:
+        includes, binding_lines = bindings(form, form_class, variable, form_header, source_name)
+        includes = ['#include "TForm.h"', *includes, "", "#include <tuple>"]
     lines = [f"// Generated from {source_name} by compile_layout.py; edit the layout instead.",
-             "#pragma once", "", '#include "TFormDescription.h"', ""]
+             "#pragma once", "", '#include "TFormDescription.h"', *includes, ""]
     if form.controls:
         lines += [f"inline constexpr TControlDescription {variable}Controls[] = {{",
                   *form.controls, "};", ""]
@@ -338,21 +421,28 @@ def compile_layout(data, source_name="layout.ui"):
         f"    .position = TPosition::{choice(properties, 'position', POSITIONS)},",
         f"    .controls = {variable + 'Controls' if form.controls else '{}'},",
         f"    .tabOrder = {variable + 'TabOrder' if tab_order else '{}'},",
-        "};", ""]
+        "};", "", *binding_lines]
     return "\n".join(lines)
 
 
 def main(arguments):
-    if len(arguments) != 2:
-        sys.exit("usage: compile_layout.py <layout.ui> <output.h>")
-    source, output = arguments
+    if len(arguments) not in (2, 3):
+        sys.exit("usage: compile_layout.py <layout.ui> <output.h> [<form class header.h>]")
+    source, output = arguments[:2]
+    form_header = arguments[2] if len(arguments) == 3 else None
     try:
+        declared = None
+        if form_header:
+            with open(form_header, encoding="utf-8") as file:
+                declared = file.read()
         with open(source, "rb") as file:
-            header = compile_layout(file.read(), os.path.basename(source))
+            header = compile_layout(file.read(), os.path.basename(source), declared)
     except LayoutError as error:
         sys.exit(f"{source}:{error.line}: error: {error}")
+    except ClassError as error:
+        sys.exit(f"{form_header}:{error.line}: error: {error}")
     except OSError as error:
-        sys.exit(f"{source}: error: {error.strerror}")
+        sys.exit(f"{error.filename}: error: {error.strerror}")
     # Written whole or not at all, so a failed run leaves no header that looks current.
     with open(output + ".tmp", "w", encoding="ascii", newline="\n") as file:
         file.write(header)

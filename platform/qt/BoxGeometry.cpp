@@ -6,14 +6,6 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace {
-
-// A caption bar holds the window's icon and its minimise, maximise and close buttons besides the
-// caption.
-constexpr int kCaptionBarSquares = 4;
-
-} // namespace
-
 TBoxSpacing SpacingFor(const QFont& font)
 {
     return BoxSpacingFor(QFontMetrics(font).height());
@@ -29,11 +21,12 @@ QRect BoxScreenArea(const QWidget* parent)
     return (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
 }
 
-int CaptionBarWidth(const QString& caption, const QFont& font)
+int CaptionBarWidthFor(const QString& caption, const QFont& font)
 {
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int square = metrics.height() + metrics.height() / 3;
-    return metrics.horizontalAdvance(caption) + kCaptionBarSquares * square + 2 * metrics.height();
+    // A caption bar is about a third taller than its title font.
+    const int barHeight = metrics.height() + metrics.height() / 3;
+    return CaptionBarWidth(metrics.horizontalAdvance(caption), barHeight, metrics.height());
 }

@@ -24,6 +24,6 @@ QRect BoxScreenArea(const QWidget* parent);
 int LinesThatFit(const QFont& font, int height);
 
 // The client width that a window needs for the window manager to show its whole caption beside
-// the caption bar's icon and buttons. Window managers do not tell their title font, so the caption
-// is measured in the bold face of the window's font.
-int CaptionBarWidth(const QString& caption, const QFont& font);
+// the caption bar's icon and buttons (CaptionBarWidth). Window managers do not tell their title
+// font, so the caption is measured in the bold face of the window's font.
+int CaptionBarWidthFor(const QString& caption, const QFont& font);

@@ -1,5 +1,8 @@
 #include "BoxText.h"
 
+#include "BoxRules.h"
+#include "QtText.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <algorithm>
@@ -7,11 +10,6 @@
 namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
-
-QStringList Paragraphs(const QString& text)
-{
-    return WithLineFeeds(text).split(QLatin1Char('\n'));
-}
 
 // The tab stop distance that the boxes' labels use for this font.
 qreal BoxTabDistance(const QFont& font)
@@ -60,11 +58,9 @@ bool BreakParagraph(QString paragraph, const QFont& font, int maxWidth, qsizetyp
 
 } // namespace
 
-QString WithLineFeeds(QString text)
+QString ShownBoxText(const std::string& text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return ShowableText(FromCp1252(WithLineBreaks(text, "\n")));
 }
 
 QString ShowableText(QString text)
@@ -79,7 +75,7 @@ QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int max
     QStringList lines;
     // One line more than fits tells whether anything is left out.
     bool leftOut = false;
-    for (const QString& paragraph : Paragraphs(text)) {
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         if (lines.size() > kept || leftOut)
             break;
         leftOut = BreakParagraph(paragraph, font, maxWidth, kept + 1, lines);

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "TControl.h"
-
-#include <memory>
-#include <vector>
-
+class QWidget;
+class TControl;
 class TForm;
+class TNativeControl;
+struct TControlDescription;
 
-// Builds the controls of a form from its layout, each a widget in the form's window (or in its
-// parent control) with the layout's bounds, caption, font, colour, kind and buddy, and returns
-// them in the layout's order. The window itself is left to the other jobs.
-std::vector<std::unique_ptr<TControl>> BuildControls(TForm& form);
+// The widget of a control of the description's class, below `parent`.
+TNativeControl& NewControlWidget(const TControlDescription& description, QWidget* parent);
+
+// Shows the layout on the controls' widgets: each one's name, bounds, caption, font, colour,
+// kind and buddy, and the labels sized to their text. The window itself is left to the other
+// jobs.
+void ShowLayout(const TForm& form);

@@ -1,15 +1,17 @@
 #include "FormShowing.h"
 
 #include "BoxRules.h"
-#include "FormScaling.h"
-#include "Natives.h"
+#include "Fonts.h"
+#include "LayoutScaling.h"
 #include "QtText.h"
 #include "TApplication.h"
 #include "TForm.h"
-#include "TabOrder.h"
+#include "TFormWidget.h"
+#include "TNativeControl.h"
 #include "WindowSettings.h"
 #include "X11Window.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -44,6 +46,33 @@ QScreen* ScreenToCentreOn(const QWidget& window)
 
 } // namespace
 
+void ScaleToScreen(TForm& form, int pixelsPerInch)
+{
+    TFormWidget& window = QtWidget(form);
+    if (window.scaled)
+        return;
+    window.scaled = true;
+
+    const TFormDescription& layout = form.Layout();
+    const TScaledLayout scaled = ScaleLayout(layout, pixelsPerInch, [&](int windowFontHeight) {
+        if (windowFontHeight != layout.font.height)
+            SetFontHeight(window, windowFontHeight);
+        return QFontMetrics(window.font()).height();
+    });
+    if (scaled.scale.IsIdentity())
+        return;
+    // Parents before children: a control without a font of its own follows its parent's.
+    const auto& controls = form.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget& widget = QtWidget(*controls[i]);
+        const TBounds& bounds = scaled.controls[i].bounds;
+        widget.setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        if (scaled.controls[i].fontHeight > 0)
+            SetFontHeight(widget, scaled.controls[i].fontHeight);
+    }
+    SetClientSize(window, layout, QSize(scaled.client.width, scaled.client.height));
+}
+
 void PrepareFirstShow(TForm& form)
 {
     TFormWidget& window = QtWidget(form);
@@ -53,12 +82,13 @@ void PrepareFirstShow(TForm& form)
     ScaleToScreen(form, qRound(window.screen()->logicalDotsPerInch()));
     OfferMaximiseOnly(window, form.Layout());
     // A window list shows the main window under the application's title.
-    if (Application && Application->MainForm() == &form)
+    if (form.IsMainForm())
         SetIconName(window, FromCp1252(Application->Title()));
     if (form.Layout().position == TPosition::poScreenCenter)
         CentreOnItsScreen(window);
     if (!window.focusWidget())
-        FocusFirstTabStop(form);
+        if (TControl* first = form.FirstTabStop())
+            QtWidget(*first).setFocus(Qt::TabFocusReason);
 }
 
 void CentreOnItsScreen(QWidget& window)

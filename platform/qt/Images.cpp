@@ -22,12 +22,15 @@ bool HighDensityScreen()
     return qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
 }
 
-QIcon GlyphIcon(const char* name)
+QIcon GlyphIcon(const TBitBtnKindDescription& kind)
 {
     QIcon icon;
-    const QString base = QStringLiteral(":/glyphs/") + QString::fromLatin1(name);
-    AddImage(icon, base, kGlyphSize, QIcon::Normal);
-    AddImage(icon, base + QStringLiteral("-disabled"), kGlyphSize, QIcon::Disabled);
+    if (*kind.glyph == '\0')
+        return icon;
+    const QString folder = QStringLiteral(":/glyphs/");
+    AddImage(icon, folder + QLatin1String(kind.glyph), kGlyphSize, QIcon::Normal);
+    if (*kind.disabledGlyph != '\0')
+        AddImage(icon, folder + QLatin1String(kind.disabledGlyph), kGlyphSize, QIcon::Disabled);
     return icon;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BitBtnKinds.h"
+
 #include <QIcon>
 #include <QSize>
 
@@ -11,8 +13,9 @@
 inline constexpr QSize kGlyphSize(18, 18);
 inline constexpr QSize kIconSize(32, 32);
 
-// The glyph of that name (BBOK, BBHELP, BBCLOSE) with its greyed twin for the disabled state.
-QIcon GlyphIcon(const char* name);
+// The glyph of a button kind with its greyed twin for the disabled state; a null icon for a kind
+// without a glyph.
+QIcon GlyphIcon(const TBitBtnKindDescription& kind);
 
 // The application icon MAINICON, or a null icon when the resources are not linked in.
 QIcon ApplicationIcon();

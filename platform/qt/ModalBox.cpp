@@ -12,8 +12,10 @@
 
 bool IsBoxCopyKey(const QKeyEvent& event)
 {
-    return event.key() == Qt::Key_C &&
-           (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return IsBoxCopyKey(event.key() == Qt::Key_C ? 'C' : '\0', modifiers & Qt::ShiftModifier,
+                        modifiers & Qt::ControlModifier,
+                        modifiers & (Qt::AltModifier | Qt::MetaModifier));
 }
 
 void CopyBoxToClipboard(const std::string& caption, const std::string& text,

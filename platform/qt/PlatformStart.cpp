@@ -9,17 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+#include <vector>
 
 namespace {
 
 const char* const kFallbackName = "Knobelwix";
-#ifndef _WIN32
 const char* const kBusAddress = "DBUS_SESSION_BUS_ADDRESS";
 const char* const kRuntimeDir = "XDG_RUNTIME_DIR";
 const char* const kTemporaryDir = "TMPDIR";
@@ -61,8 +57,6 @@ QByteArray SessionBusAddress()
         return qgetenv(kBusAddress);
     return "unix:path=" + qgetenv(kRuntimeDir) + "/bus";
 }
-
-#endif
 
 struct HeldMessage {
     QtMsgType type;
@@ -116,10 +110,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         // Qt is half started: nothing may run any more, no destructor and no abort.
         std::_Exit(1);
     }
-#ifndef _WIN32
     if (text.contains(QLatin1String(TemporaryStandIn())))
         return;
-#endif
     Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
@@ -153,7 +145,6 @@ TPlatformStart::TPlatformStart(const char* programName)
     : m_programName(programName && *programName ? programName : kFallbackName)
 {
     m_argv[0] = m_programName.data();
-#ifndef _WIN32
     if (!SessionBusExists() ||
         !SessionBusAnswers(SessionBusAddress(), qgetenv(kRuntimeDir), kBusAnswerLimit))
         qputenv(kBusAddress, kNoBus);
@@ -163,7 +154,6 @@ TPlatformStart::TPlatformStart(const char* programName)
         qputenv(kTemporaryDir, TemporaryStandIn());
         m_temporaryStandIn = true;
     }
-#endif
     g_previousHandler = qInstallMessageHandler(HoldMessage);
     m_watching = true;
 }
@@ -175,7 +165,6 @@ TPlatformStart::~TPlatformStart()
 
 void TPlatformStart::Started()
 {
-#ifndef _WIN32
     if (m_temporaryStandIn) {
         if (m_hadTemporaryDir)
             qputenv(kTemporaryDir, m_temporaryDir);
@@ -183,7 +172,6 @@ void TPlatformStart::Started()
             qunsetenv(kTemporaryDir);
         m_temporaryStandIn = false;
     }
-#endif
     if (!m_watching)
         return;
     m_watching = false;

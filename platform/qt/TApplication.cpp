@@ -6,15 +6,14 @@
 #include "ApplicationTitle.h"
 #include "Fonts.h"
 #include "Images.h"
-#include "Natives.h"
 #include "TButtonStyle.h"
 #include "TForm.h"
+#include "TNativeApplication.h"
 #include "TStandardMessageBox.h"
 #include "ToolkitTranslations.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -33,22 +32,14 @@ std::string ExecutablePath()
 
 } // namespace
 
-TNativeApplication::TNativeApplication()
-    : m_start(ExecutablePath().c_str()), m_qt(m_start.Argc(), m_start.Argv())
+TNativeApplication::TNativeApplication(const std::string& executablePath)
+    : m_start(executablePath.c_str()), m_qt(m_start.Argc(), m_start.Argv())
 {
     m_start.Started();
-}
-
-TApplication::TApplication()
-{
-    if (Application)
-        throw std::logic_error("only one application object may exist");
-    m_native = std::make_unique<TNativeApplication>();
-    Application = this;
-    std::string path = ExecutablePath();
-    if (path.empty())
-        path = QCoreApplication::applicationFilePath().toStdString();
-    m_title = TitleFromExecutablePath(path, '/');
+    m_title = TitleFromExecutablePath(executablePath.empty()
+                                          ? QCoreApplication::applicationFilePath().toStdString()
+                                          : executablePath,
+                                      '/');
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
     // shows the program's entry and icon for its windows.
@@ -62,12 +53,19 @@ TApplication::TApplication()
     InstallToolkitTranslations();
 }
 
-TApplication::~TApplication()
+TNativeApplication* StartToolkit()
 {
-    // Forms go before Qt's application object.
-    m_forms.clear();
-    m_mainForm = nullptr;
-    Application = nullptr;
+    return new TNativeApplication(ExecutablePath());
+}
+
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
+{
+    delete native;
+}
+
+std::string TitleOf(const TNativeApplication& native)
+{
+    return native.Title();
 }
 
 void TApplication::Run()
@@ -87,12 +85,8 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption,
-                              TMessageBoxIcon icon)
+void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
+                              const std::string& text)
 {
-    switch (icon) {
-    case TMessageBoxIcon::Error:
-        TStandardMessageBox::Execute(QMessageBox::Critical, caption, text);
-        break;
-    }
+    TStandardMessageBox::Execute(caption, icon, text);
 }

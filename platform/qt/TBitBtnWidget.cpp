@@ -17,10 +17,9 @@ TBitBtnWidget::TBitBtnWidget(QWidget* parent) : QPushButton(parent)
 
 void TBitBtnWidget::SetKind(TBitBtnKind kind)
 {
-    m_kind = kind;
-    const char* glyph = KindGlyph(kind);
-    setIcon(glyph ? GlyphIcon(glyph) : QIcon());
-    if (kind == TBitBtnKind::bkOK)
+    const TBitBtnKindDescription& description = DescriptionOf(kind);
+    setIcon(GlyphIcon(description));
+    if (description.isDefault)
         setDefault(true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Natives.h"
 #include "TFormDescription.h"
+#include "TNativeControl.h"
 
 #include <QPushButton>
 
@@ -15,14 +15,10 @@ public:
     explicit TBitBtnWidget(QWidget* parent);
     QWidget& Widget() override { return *this; }
 
-    TBitBtnKind Kind() const { return m_kind; }
-    // Shows the kind's glyph; the OK kind makes the button show the default frame.
+    // Shows the kind's glyph; a default kind (OK) makes the button show the default frame.
     void SetKind(TBitBtnKind kind);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    TBitBtnKind m_kind = TBitBtnKind::bkCustom;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Natives.h"
+#include "TNativeControl.h"
 
 #include <QLineEdit>
 

@@ -4,22 +4,28 @@
 #include "TForm.h"
 
 #include "Fonts.h"
-#include "FormAccessibility.h"
 #include "FormBuilding.h"
-#include "Natives.h"
-#include "TApplication.h"
-#include "TabOrder.h"
+#include "TNativeControl.h"
+#include "TNativeForm.h"
 #include "WindowSettings.h"
 
 TForm::TForm(const TFormDescription& layout)
     : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
 {
-    InstallFormAccessibility();
     UseAsApplicationFont(LayoutFont(layout.font));
     SetLayoutFont(*m_native, layout.font);
-    m_controls = BuildControls(*this);
+    // Parents come before their children in the layout.
+    for (const TControlDescription& description : layout.controls) {
+        QWidget* parent =
+            description.parent < 0
+                ? static_cast<QWidget*>(m_native.get())
+                : &QtWidget(*m_controls.at(static_cast<std::size_t>(description.parent)));
+        TNativeControl& native = NewControlWidget(description, parent);
+        native.SetControl(AddControl(description, native));
+    }
+    ShowLayout(*this);
     ApplyWindowSettings(*m_native, layout);
-    ApplyTabOrder(*this);
+    m_native->WatchControls();
 }
 
 TForm::~TForm()
@@ -37,6 +43,12 @@ void TForm::Show()
 void TForm::Close()
 {
     m_native->close();
+}
+
+bool TakesInput(const TControl& control)
+{
+    const QWidget& widget = QtWidget(control);
+    return widget.isEnabled() && widget.isVisibleTo(widget.window());
 }
 
 TFormWidget& QtWidget(const TForm& form)

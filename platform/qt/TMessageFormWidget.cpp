@@ -47,7 +47,7 @@ TMessageFormWidget::TMessageFormWidget(const std::string& caption, TMessageIcon 
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A reader reads the whole text, also where the box shows it cut short.
-    m_textLabel->setAccessibleName(WithLineFeeds(ShowableText(FromCp1252(text))));
+    m_textLabel->setAccessibleName(ShownBoxText(text));
 
     m_ok = new QPushButton(kOkCaption, this);
     m_ok->setDefault(true);
@@ -77,7 +77,7 @@ void TMessageFormWidget::Arrange()
     const TSize button = BoxButtonSize({hint.width(), hint.height()}, spacing);
     const int chromeHeight = 2 * spacing.margin + spacing.gap + button.height + kTitleAllowance;
 
-    m_textLabel->setText(FitBoxText(ShowableText(FromCp1252(Text())), font(),
+    m_textLabel->setText(FitBoxText(ShownBoxText(Text()), font(),
                                     BoxTextWidthLimit(screenArea.width()),
                                     LinesThatFit(font(), screenArea.height() - chromeHeight)));
     const QSize text = m_textLabel->sizeHint();
@@ -87,7 +87,7 @@ void TMessageFormWidget::Arrange()
                     .hasIcon = m_iconLabel != nullptr,
                     .button = button,
                     .spacing = spacing,
-                    .captionWidth = CaptionBarWidth(windowTitle(), font())});
+                    .captionWidth = CaptionBarWidthFor(windowTitle(), font())});
     if (m_iconLabel)
         m_iconLabel->setGeometry(ToQRect(arrangement.icon));
     m_textLabel->setGeometry(ToQRect(arrangement.text));

@@ -15,19 +15,28 @@ namespace {
 // A standard box wider than half the screen or than this many pixels wraps its text itself.
 constexpr int kQtWordWrapWidth = 500;
 
-// What the icon says, for screen readers: an image without a name tells them nothing.
-QString IconName(QMessageBox::Icon icon)
+QMessageBox::Icon QtIcon(TMessageIcon icon)
 {
     switch (icon) {
-    case QMessageBox::Critical:
+    case TMessageIcon::Error:
+        return QMessageBox::Critical;
+    case TMessageIcon::Information:
+        return QMessageBox::Information;
+    case TMessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// What the icon says, for screen readers: an image without a name tells them nothing.
+QString IconName(TMessageIcon icon)
+{
+    switch (icon) {
+    case TMessageIcon::Error:
         return QStringLiteral("Fehler");
-    case QMessageBox::Warning:
-        return QStringLiteral("Warnung");
-    case QMessageBox::Information:
+    case TMessageIcon::Information:
         return QStringLiteral("Information");
-    case QMessageBox::Question:
-        return QStringLiteral("Frage");
-    case QMessageBox::NoIcon:
+    case TMessageIcon::None:
         break;
     }
     return {};
@@ -35,9 +44,10 @@ QString IconName(QMessageBox::Icon icon)
 
 } // namespace
 
-TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::string& caption,
+TStandardMessageBox::TStandardMessageBox(const std::string& caption, TMessageIcon icon,
                                          const std::string& text, QWidget* parent)
-    : TModalBox(caption, text, icon, FromCp1252(caption), QString(), QMessageBox::Ok, parent)
+    : TModalBox(caption, text, QtIcon(icon), FromCp1252(caption), QString(), QMessageBox::Ok,
+                parent)
 {
     const QFont textFont = MessageFont();
     setFont(textFont);
@@ -47,14 +57,14 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::stri
             label->setAccessibleName(IconName(icon));
     // A row of its own as wide as the caption bar needs, so that the caption shows whole.
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addItem(new QSpacerItem(CaptionBarWidth(FromCp1252(caption), font()), 0,
+        grid->addItem(new QSpacerItem(CaptionBarWidthFor(FromCp1252(caption), font()), 0,
                                       QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     const QRect screenArea = BoxScreenArea(parent);
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
     const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
-    const QString shown = ShowableText(FromCp1252(text));
+    const QString shown = ShownBoxText(text);
     int textWidth = BoxTextWidthLimit(screenArea.width());
     setText(FitBoxText(shown, textFont, textWidth, lines));
     // Once the box would be wider than its limit, Qt turns on the label's own word wrap, which
@@ -72,10 +82,10 @@ TStandardMessageBox::TStandardMessageBox(QMessageBox::Icon icon, const std::stri
     }
 }
 
-void TStandardMessageBox::Execute(QMessageBox::Icon icon, const std::string& caption,
+void TStandardMessageBox::Execute(const std::string& caption, TMessageIcon icon,
                                   const std::string& text)
 {
-    TModalBox::Execute<TStandardMessageBox>(icon, caption, text);
+    TModalBox::Execute<TStandardMessageBox>(caption, icon, text);
 }
 
 std::vector<std::string> TStandardMessageBox::ButtonLabels() const

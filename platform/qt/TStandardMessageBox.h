@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageIcon.h"
 #include "ModalBox.h"
 
 #include <QMessageBox>
@@ -10,12 +11,11 @@ class TStandardMessageBox : public TModalBox<QMessageBox> {
     Q_OBJECT
 
 public:
-    TStandardMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+    TStandardMessageBox(const std::string& caption, TMessageIcon icon, const std::string& text,
                         QWidget* parent = nullptr);
 
     // Shows a new box and returns when it is closed; caption and text are Windows-1252.
-    static void Execute(QMessageBox::Icon icon, const std::string& caption,
-                        const std::string& text);
+    static void Execute(const std::string& caption, TMessageIcon icon, const std::string& text);
 
 protected:
     std::vector<std::string> ButtonLabels() const override;

@@ -1,6 +1,6 @@
 #include "BitBtnDrawing.h"
 
-#include "Wide.h"
+#include "WideText.h"
 
 #include <string>
 
@@ -53,9 +53,9 @@ void DrawGlyph(HDC target, HBITMAP glyph, int left, int top)
 
 HBITMAP LoadGlyph(const char* name)
 {
-    if (!name)
+    if (!name || *name == '\0')
         return nullptr;
-    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(),
+    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), WideFromCp1252(name).c_str(),
                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 

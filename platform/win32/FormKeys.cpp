@@ -4,20 +4,11 @@
 #include "TBitBtn.h"
 #include "TForm.h"
 #include "TNativeForm.h"
-#include "Wide.h"
+#include "WideText.h"
 
 void TNativeForm::RestoreFocus()
 {
-    TControl* target = focused;
-    if (!target) {
-        const std::vector<TControl*> stops = form.TabStops();
-        for (TControl* stop : stops)
-            if (IsWindowEnabled(stop->Native().window) && IsWindowVisible(stop->Native().window)) {
-                target = stop;
-                break;
-            }
-    }
-    if (target)
+    if (TControl* target = focused ? focused : form.FirstTabStop())
         SetFocus(target->Native().window);
 }
 
@@ -32,17 +23,8 @@ void TNativeForm::FocusChanged(TControl* now)
 
 void TNativeForm::MoveFocus(bool backwards)
 {
-    std::vector<TControl*> stops;
-    for (TControl* stop : form.TabStops())
-        if (IsWindowEnabled(stop->Native().window) && IsWindowVisible(stop->Native().window))
-            stops.push_back(stop);
-    if (stops.empty())
-        return;
-    std::size_t index = 0;
-    for (std::size_t i = 0; i < stops.size(); ++i)
-        if (stops[i] == focused)
-            index = backwards ? i + stops.size() - 1 : i + 1;
-    SetFocus(stops[index % stops.size()]->Native().window);
+    if (TControl* next = form.NextTabStop(focused, backwards))
+        SetFocus(next->Native().window);
 }
 
 bool TNativeForm::TakeKey(const MSG& message)
@@ -64,7 +46,8 @@ bool TNativeForm::TakeKey(const MSG& message)
             key.key = TKeyPress::Key::Enter;
             break;
         case VK_ESCAPE:
-            return true; // Escape does nothing
+            key.key = TKeyPress::Key::Escape;
+            break;
         default:
             return false;
         }
@@ -78,19 +61,15 @@ bool TNativeForm::TakeKey(const MSG& message)
     case WM_SYSCHAR: {
         const wchar_t typed = static_cast<wchar_t>(message.wParam);
         key.key = TKeyPress::Key::Character;
-        key.character = Narrow(std::wstring_view(&typed, 1)).front();
+        key.character = Cp1252FromWide(std::wstring_view(&typed, 1)).front();
         key.alt = message.message == WM_SYSCHAR;
         break;
     }
     default:
         return false;
     }
-    TBitBtn* button = form.ButtonForKey(key, focused);
-    if (button && IsWindowEnabled(button->Native().window) &&
-        IsWindowVisible(button->Native().window)) {
-        button->Click();
-        return true;
-    }
-    // An Enter that presses nothing is still the form's, not the edit's.
-    return key.key == TKeyPress::Key::Enter;
+    const TKeyOutcome outcome = form.TakeKey(key, focused);
+    if (outcome.button)
+        outcome.button->Click();
+    return outcome.taken;
 }

@@ -18,10 +18,6 @@ public:
 // Whether a message of the loop was a key that one of the program's windows took.
 bool TakeKeyMessage(const MSG& message);
 
-// Retrieves, lets the key rules see, translates and dispatches one message, waiting for it when
-// the queue is empty. False when the message was WM_QUIT.
-bool PumpMessage();
-
 // Whether Shift, Ctrl and Alt are down as the message being handled was sent.
 struct TModifiers {
     bool shift, ctrl, alt;

@@ -1,8 +1,8 @@
 #include "PanelWindow.h"
 
-#include "Guarded.h"
 #include "TNativeForm.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 namespace {
 
@@ -28,40 +28,27 @@ LRESULT PaintPanel(HWND window, const TNativeControl& panel)
     return 0;
 }
 
-LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT PanelMessage(TNativeControl& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return Guarded([&]() -> LRESULT {
-        const TNativeControl* panel = NativeOf(window);
-        switch (message) {
-        case WM_ERASEBKGND:
-            return 1; // painted whole in WM_PAINT
-        case WM_PAINT:
-            if (panel)
-                return PaintPanel(window, *panel);
-            break;
-        case WM_SETTEXT: {
-            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-            InvalidateRect(window, nullptr, TRUE);
-            return result;
-        }
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // painted whole in WM_PAINT
+    case WM_PAINT:
+        return PaintPanel(window, panel);
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace
 
 const wchar_t* PanelClass()
 {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kPanelClass, &windowClass))
-        return kPanelClass;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = PanelProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kPanelClass;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(
+        {.name = kPanelClass, .procedure = OwnedWindowProcedure<TNativeControl, PanelMessage>});
     return kPanelClass;
 }

@@ -4,16 +4,17 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
-#include "Guarded.h"
-#include "KeyTarget.h"
+#include "MessagePump.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
 #include "Utf8.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -58,36 +59,43 @@ void ActivateLastPopup(HWND application)
         SetForegroundWindow(popup);
 }
 
-LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages of the application window, which shows nothing itself.
+LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam)
 {
-    return Guarded([&]() -> LRESULT {
-        switch (message) {
-        case WM_CLOSE:
-            // The taskbar entry's close command closes the main form.
-            if (Application && Application->MainForm())
-                Application->MainForm()->Close();
-            return 0;
-        case WM_SETFOCUS:
-            // The application window shows nothing itself: activated (from the taskbar), it
-            // passes the activation on, once the activation in progress is done.
+    switch (message) {
+    case WM_CLOSE:
+        // The taskbar entry's close command closes the main form.
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    case WM_SETFOCUS:
+        // The application window shows nothing itself: activated (from the taskbar), it passes
+        // the activation on, once the activation in progress is done.
+        PostMessageW(window, kActivateLastPopup, 0, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
             PostMessageW(window, kActivateLastPopup, 0, 0);
-            return 0;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_RESTORE) {
-                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-                PostMessageW(window, kActivateLastPopup, 0, 0);
-                return result;
-            }
-            break;
-        case kActivateLastPopup:
-            ActivateLastPopup(window);
-            return 0;
+            return result;
         }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
+        break;
+    case kActivateLastPopup:
+        ActivateLastPopup(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND g_applicationWindow = nullptr;
+
+// The path in UTF-8, as the title rule reads the file system's spelling of a name: every
+// character of the wide name survives until the title is made.
+std::string Utf8Path(const std::wstring& path)
+{
+    return Utf8FromUtf16(std::u16string(path.begin(), path.end()));
+}
 
 } // namespace
 
@@ -99,28 +107,26 @@ HWND ApplicationWindow()
 TNativeApplication::TNativeApplication()
     : m_instance(GetModuleHandleW(nullptr)),
       m_icon(LoadProgramIcon(m_instance, SM_CXICON, SM_CYICON)),
-      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON))
-{}
+      m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON)),
+      m_title(TitleFromExecutablePath(Utf8Path(ExecutablePath()), '\\'))
+{
+    CreateWindowWithTitle(WideFromCp1252(m_title));
+    g_applicationWindow = m_window;
+}
 
 void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProcedure;
-    windowClass.hInstance = m_instance;
-    windowClass.hIcon = m_icon;
-    windowClass.hIconSm = m_smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kApplicationClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the application window's class");
+    RegisterWindowClass({.name = kApplicationClass,
+                         .procedure = OwnedWindowProcedure<TNativeApplication, ApplicationMessage>,
+                         .icon = m_icon,
+                         .smallIcon = m_smallIcon});
 
     // No size and in the middle of the screen: the window is only the taskbar entry.
     m_window =
         CreateWindowExW(0, kApplicationClass, title.c_str(),
                         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                        nullptr, nullptr, m_instance, nullptr);
+                        nullptr, nullptr, m_instance, this);
     if (!m_window)
         throw std::runtime_error("cannot create the application window");
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
@@ -133,6 +139,7 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
 
 TNativeApplication::~TNativeApplication()
 {
+    g_applicationWindow = nullptr;
     if (m_window)
         DestroyWindow(m_window);
     UnregisterClassW(kApplicationClass, m_instance);
@@ -143,28 +150,19 @@ TNativeApplication::~TNativeApplication()
             DestroyIcon(icon);
 }
 
-TApplication::TApplication()
+TNativeApplication* StartToolkit()
 {
-    if (Application)
-        throw std::logic_error("only one application object may exist");
-    m_native = std::make_unique<TNativeApplication>();
-    // The name in UTF-8, as the title rule reads the file system's spelling of it: every
-    // character of the wide name survives until the title is made.
-    const std::wstring path = ExecutablePath();
-    m_title =
-        TitleFromExecutablePath(Utf8FromUtf16(std::u16string(path.begin(), path.end())), '\\');
-    m_native->CreateWindowWithTitle(Wide(m_title));
-    g_applicationWindow = m_native->Window();
-    Application = this;
+    return new TNativeApplication;
 }
 
-TApplication::~TApplication()
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
 {
-    // Forms go before the application window that owns them.
-    m_forms.clear();
-    g_applicationWindow = nullptr;
-    m_native.reset();
-    Application = nullptr;
+    delete native;
+}
+
+std::string TitleOf(const TNativeApplication& native)
+{
+    return native.Title();
 }
 
 void TApplication::Run()
@@ -181,16 +179,22 @@ void TApplication::Terminate()
     PostQuitMessage(0);
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption,
-                              TMessageBoxIcon icon)
+void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
+                              const std::string& text)
 {
     UINT type = MB_OK | MB_APPLMODAL;
     switch (icon) {
-    case TMessageBoxIcon::Error:
+    case TMessageIcon::Error:
         type |= MB_ICONERROR;
+        break;
+    case TMessageIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case TMessageIcon::None:
         break;
     }
     // Owned by the application window; every window of the program waits for it.
     TTaskModality modality;
-    MessageBoxW(m_native->Window(), Wide(text).c_str(), Wide(caption).c_str(), type);
+    MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
+                type);
 }

@@ -1,9 +1,9 @@
 #include "TEdit.h"
 
 #include "TNativeForm.h"
-#include "Wide.h"
+#include "WideText.h"
 
 std::string TEdit::Text() const
 {
-    return Narrow(WindowText(Native().window));
+    return Cp1252FromWide(WindowText(Native().window));
 }

@@ -5,44 +5,19 @@
 #include "TForm.h"
 
 #include "BoxRules.h"
-#include "Controls.h"
+#include "ControlWindows.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
+#include "LayoutScaling.h"
 #include "TApplication.h"
 #include "TBitBtn.h"
-#include "TEdit.h"
-#include "TGroupBox.h"
-#include "TLabel.h"
 #include "TNativeApplication.h"
-#include "TPanel.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <stdexcept>
 
-bool IsMainForm(const TForm& form)
-{
-    return Application && Application->MainForm() == &form;
-}
-
 namespace {
-
-std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& description,
-                                      TNativeControl& native)
-{
-    switch (description.controlClass) {
-    case TControlClass::Panel:
-        return std::make_unique<TPanel>(form, description, native);
-    case TControlClass::GroupBox:
-        return std::make_unique<TGroupBox>(form, description, native);
-    case TControlClass::Label:
-        return std::make_unique<TLabel>(form, description, native);
-    case TControlClass::Edit:
-        return std::make_unique<TEdit>(form, description, native);
-    case TControlClass::BitBtn:
-        return std::make_unique<TBitBtn>(form, description, native);
-    }
-    throw std::logic_error("a control of an unknown class");
-}
 
 int ScreenPixelsPerInch()
 {
@@ -60,7 +35,7 @@ TNativeForm::~TNativeForm()
 {
     if (window) {
         TKeyTarget::Detach(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowOwner(window, nullptr);
         DestroyWindow(window); // the controls' windows go with it
     }
     controls.clear();
@@ -80,26 +55,27 @@ TForm::TForm(const TFormDescription& layout)
     : m_layout(&layout), m_native(std::make_unique<TNativeForm>(*this))
 {
     TNativeForm& native = *m_native;
-    const std::wstring className = Wide(layout.className ? layout.className : "TForm");
+    const std::wstring className = WideFromCp1252(layout.className ? layout.className : "TForm");
     RegisterFormClass(className);
 
     // The density rule: the window font grows with the screen's density, then the whole layout
     // with the height of "0" in that font.
-    native.windowFont =
-        CreateLayoutFont(layout.font, ScreenFontHeight(layout, ScreenPixelsPerInch()));
-    const int textHeight = TextHeightOf(native.windowFont);
-    if (textHeight != layout.textHeight && textHeight > 0)
-        native.scale = LayoutScale(layout, textHeight);
-    native.clientSize = {native.scale(layout.bounds.width), native.scale(layout.bounds.height)};
+    const TScaledLayout scaled =
+        ScaleLayout(layout, ScreenPixelsPerInch(), [&](int windowFontHeight) {
+            native.windowFont = CreateLayoutFont(layout.font, windowFontHeight);
+            return TextHeightOf(native.windowFont);
+        });
+    native.clientSize = {scaled.client.width, scaled.client.height};
 
     const DWORD style = WindowStyle(layout);
     const DWORD extendedStyle = WindowExtendedStyle(layout);
     RECT frame{0, 0, native.clientSize.cx, native.clientSize.cy};
     AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
     native.window = CreateWindowExW(
-        extendedStyle, className.c_str(), Wide(layout.caption ? layout.caption : "").c_str(), style,
-        layout.bounds.left, layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top,
-        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), &native);
+        extendedStyle, className.c_str(),
+        WideFromCp1252(layout.caption ? layout.caption : "").c_str(), style, layout.bounds.left,
+        layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top, ApplicationWindow(),
+        nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
         throw std::runtime_error("cannot create the window of a form");
     if (Application) {
@@ -113,29 +89,29 @@ TForm::TForm(const TFormDescription& layout)
 
     // Parents come before their children in the layout, so a parent's window and font exist
     // when its children are made.
-    for (const TControlDescription& description : layout.controls) {
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        const TControlDescription& description = layout.controls[i];
         auto control = std::make_unique<TNativeControl>();
         const TNativeControl* parent =
             description.parent >= 0
                 ? native.controls.at(static_cast<std::size_t>(description.parent)).get()
                 : nullptr;
         if (description.hasFont) {
-            control->font =
-                CreateLayoutFont(description.font, native.scale(description.font.height));
+            control->font = CreateLayoutFont(description.font, scaled.controls[i].fontHeight);
             control->ownsFont = true;
             control->textColor = TextColorOf(description.font);
         } else {
             control->font = parent ? parent->font : native.windowFont;
             control->textColor = parent ? parent->textColor : TextColorOf(layout.font);
         }
-        CreateControlWindow(native, description, parent ? parent->window : native.window, *control);
-        m_controls.push_back(MakeControl(*this, description, *control));
-        control->control = m_controls.back().get();
+        CreateControlWindow(description, scaled.controls[i].bounds,
+                            parent ? parent->window : native.window, *control);
+        control->control = &AddControl(description, *control);
         native.controls.push_back(std::move(control));
     }
     for (const auto& control : m_controls) {
         if (auto* button = dynamic_cast<TBitBtn*>(control.get()))
-            SetWindowTextW(button->Native().window, Wide(button->Caption()).c_str());
+            SetWindowTextW(button->Native().window, WideFromCp1252(button->Caption()).c_str());
         if (control->ControlClass() == TControlClass::Label)
             SizeLabelToText(control->Native());
     }
@@ -161,7 +137,7 @@ void TForm::Show()
         SetWindowPos(native.window, nullptr, corner.x, corner.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (!IsMainForm(*this)) {
+    if (!IsMainForm()) {
         ShowWindow(native.window, SW_SHOWNORMAL);
         return;
     }
@@ -187,4 +163,10 @@ void TForm::Show()
 void TForm::Close()
 {
     SendMessageW(m_native->window, WM_CLOSE, 0, 0);
+}
+
+bool TakesInput(const TControl& control)
+{
+    const HWND window = control.Native().window;
+    return IsWindowEnabled(window) && IsWindowVisible(window);
 }

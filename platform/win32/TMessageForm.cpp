@@ -4,11 +4,12 @@
 #include "TMessageForm.h"
 
 #include "BoxRules.h"
-#include "Guarded.h"
 #include "KeyTarget.h"
+#include "MessagePump.h"
 #include "TNativeApplication.h"
 #include "TaskModality.h"
-#include "Wide.h"
+#include "WideText.h"
+#include "WindowClass.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,19 +21,6 @@ const std::string kOkCaption = "OK";
 constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kBoxExtendedStyle = WS_EX_DLGMODALFRAME;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
-
-// A carriage return alone starts a new line; Windows' text drawing wants it with a line feed.
-std::wstring WithLineFeeds(const std::wstring& text)
-{
-    std::wstring lines;
-    lines.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        lines += text[i];
-        if (text[i] == L'\r' && (i + 1 == text.size() || text[i + 1] != L'\n'))
-            lines += L'\n';
-    }
-    return lines;
-}
 
 void PutOnClipboard(HWND owner, const std::wstring& text)
 {
@@ -60,10 +48,10 @@ public:
 
     void RunModal();
     bool TakeKey(const MSG& message) override;
+    // The messages of the box's window, from the first of CreateWindowExW on.
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     void Copy();
 
@@ -78,19 +66,9 @@ private:
     bool m_done = false;
 };
 
-void RegisterBoxClass(HINSTANCE instance, WNDPROC procedure)
+LRESULT BoxMessage(TMessageBoxWindow& box, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kBoxClass, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kBoxClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the message box's class");
+    return box.Handle(window, message, wParam, lParam);
 }
 
 // Measures a text in a font: single-line, or wrapped at `wrapWidth` when that is above 0.
@@ -106,10 +84,12 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
 
 TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
                                      const std::string& text)
-    : m_caption(caption), m_text(text), m_wideText(WithLineFeeds(Wide(text)))
+    : m_caption(caption), m_text(text), m_wideText(WideFromCp1252(WithLineBreaks(text, "\r\n")))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterBoxClass(instance, Procedure);
+    RegisterWindowClass({.name = kBoxClass,
+                         .procedure = OwnedWindowProcedure<TMessageBoxWindow, BoxMessage>,
+                         .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -118,6 +98,8 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     const HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
     if (icon == TMessageIcon::Information)
         m_icon = LoadIconW(nullptr, IDI_INFORMATION);
+    else if (icon == TMessageIcon::Error)
+        m_icon = LoadIconW(nullptr, IDI_ERROR);
 
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, m_font);
@@ -132,24 +114,22 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     const SIZE textSize = Measure(dc, m_font, m_wideText, BoxTextWidthLimit(screenWidth));
     content.text = {textSize.cx, textSize.cy};
     content.hasIcon = m_icon != nullptr;
-    const SIZE okSize = Measure(dc, m_font, Wide(kOkCaption), 0);
+    const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption), 0);
     content.button =
         BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, lineHeight + 10}, spacing);
     content.spacing = spacing;
     // Room for the caption beside the caption bar's icon and three buttons: Windows draws only
     // the close box here, but a window manager that frames the box (Wine's, for one) may draw
     // minimise and maximise too, and in a title font of its own; so the caption is measured in
-    // the larger of the system's caption font and a bold message font, and each of the icon,
-    // the three buttons and the title's own padding takes a square of the caption bar's height.
+    // the larger of the system's caption font and a bold message font.
     LOGFONTW boldMessage = metrics.lfMessageFont;
     boldMessage.lfWeight = FW_BOLD;
     const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
-    const LONG captionText = std::max(Measure(dc, captionFont, Wide(caption), 0).cx,
-                                      Measure(dc, boldMessageFont, Wide(caption), 0).cx);
+    const LONG captionText = std::max(Measure(dc, captionFont, WideFromCp1252(caption), 0).cx,
+                                      Measure(dc, boldMessageFont, WideFromCp1252(caption), 0).cx);
     DeleteObject(boldMessageFont);
-    constexpr int kCaptionSquares = 5;
-    content.captionWidth = static_cast<int>(captionText) +
-                           kCaptionSquares * GetSystemMetrics(SM_CYCAPTION) + 2 * spacing.margin;
+    content.captionWidth = CaptionBarWidth(static_cast<int>(captionText),
+                                           GetSystemMetrics(SM_CYCAPTION), spacing.margin);
     ReleaseDC(nullptr, dc);
     DeleteObject(captionFont);
     m_arrangement = ArrangeBox(content);
@@ -162,9 +142,9 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     HWND owner = GetActiveWindow();
     if (!owner)
         owner = ApplicationWindow();
-    m_window =
-        CreateWindowExW(kBoxExtendedStyle, kBoxClass, Wide(caption).c_str(), kBoxStyle, corner.x,
-                        corner.y, size.width, size.height, owner, nullptr, instance, this);
+    m_window = CreateWindowExW(kBoxExtendedStyle, kBoxClass, WideFromCp1252(caption).c_str(),
+                               kBoxStyle, corner.x, corner.y, size.width, size.height, owner,
+                               nullptr, instance, this);
     if (!m_window) {
         DeleteObject(m_font); // a constructor that throws runs no destructor
         throw std::runtime_error("cannot create the message box");
@@ -176,7 +156,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     DeleteMenu(systemMenu, SC_RESTORE, MF_BYCOMMAND);
 
     const TBounds& button = m_arrangement.button;
-    m_ok = CreateWindowExW(0, L"BUTTON", Wide(kOkCaption).c_str(),
+    m_ok = CreateWindowExW(0, L"BUTTON", WideFromCp1252(kOkCaption).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, button.left,
                            button.top, button.width, button.height, m_window, nullptr, instance,
                            nullptr);
@@ -188,7 +168,7 @@ TMessageBoxWindow::~TMessageBoxWindow()
 {
     if (m_window) {
         TKeyTarget::Detach(m_window);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        SetWindowOwner(m_window, nullptr);
         DestroyWindow(m_window);
     }
     if (m_font)
@@ -228,7 +208,7 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
         m_done = true;
         return true;
     case 'C':
-        if (!modifiers.ctrl || modifiers.shift || modifiers.alt)
+        if (!IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt))
             return false;
         Copy();
         return true;
@@ -241,29 +221,13 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
 void TMessageBoxWindow::Copy()
 {
     MessageBeep(0);
-    PutOnClipboard(m_window, Wide(BoxCopyText(m_caption, m_text, {kOkCaption})));
+    PutOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
 }
 
-LRESULT CALLBACK TMessageBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam)
+LRESULT TMessageBoxWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* box = reinterpret_cast<TMessageBoxWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!box)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return Guarded([&]() -> LRESULT {
-        if (!box->m_window)
-            box->m_window = window; // messages of CreateWindowExW itself
-        return box->Handle(message, wParam, lParam);
-    });
-}
-
-LRESULT TMessageBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
+    if (!m_window)
+        m_window = window; // messages of CreateWindowExW itself
     switch (message) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == m_ok &&

@@ -8,6 +8,7 @@
 // carries the taskbar entry and owns the main form, and the program's icon.
 class TNativeApplication {
 public:
+    // Works out the title from the executable's path and creates the application window.
     TNativeApplication();
     ~TNativeApplication();
     TNativeApplication(const TNativeApplication&) = delete;
@@ -16,17 +17,19 @@ public:
     HWND Window() const { return m_window; }
     HICON Icon() const { return m_icon; }
     HICON SmallIcon() const { return m_smallIcon; }
-
-    // Creates the application window with the title as its caption.
-    void CreateWindowWithTitle(const std::wstring& title);
+    const std::string& Title() const { return m_title; }
 
     bool Terminated() const { return m_terminated; }
     void SetTerminated() { m_terminated = true; }
 
 private:
+    // Creates the application window with the title as its caption.
+    void CreateWindowWithTitle(const std::wstring& title);
+
     HINSTANCE m_instance;
     HICON m_icon;
     HICON m_smallIcon;
+    std::string m_title;
     HWND m_window = nullptr;
     bool m_terminated = false;
 };

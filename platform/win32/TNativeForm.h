@@ -1,7 +1,6 @@
 #pragma once
 
 #include "KeyTarget.h"
-#include "LayoutScaling.h"
 #include "TFormDescription.h"
 #include "Win32.h"
 
@@ -12,7 +11,7 @@ class TControl;
 class TForm;
 
 // The Windows side of a control: its window, the font it draws in and, for a bitmap button, its
-// glyphs. Every control's window carries a pointer to it (GWLP_USERDATA).
+// glyphs. It owns the control's window (WindowClass.h): the window's messages reach it.
 class TNativeControl {
 public:
     TNativeControl() = default;
@@ -31,15 +30,6 @@ public:
     bool mousePressed = false; // an edit gets the focus from a click of the mouse
 };
 
-// The side of the control whose window that is, or nullptr.
-inline TNativeControl* NativeOf(HWND window)
-{
-    return reinterpret_cast<TNativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-// Whether the form is the application's main form, whose closing ends the program.
-bool IsMainForm(const TForm& form);
-
 // The Windows side of a form: its top-level window, the window font and the controls' sides,
 // in the layout's order. It applies the form's key rules before Windows sees a key.
 class TNativeForm final : public TKeyTarget {
@@ -50,8 +40,7 @@ public:
     TForm& form;
     HWND window = nullptr;
     HFONT windowFont = nullptr;
-    TScale scale;      // from the stored layout to the screen
-    SIZE clientSize{}; // scaled
+    SIZE clientSize{}; // scaled to the screen
     std::vector<std::unique_ptr<TNativeControl>> controls;
     TControl* focused = nullptr; // the control that has or last had the focus
     bool shownBefore = false;

@@ -9,7 +9,7 @@ import unittest
 
 GENERATOR = pathlib.Path(__file__).resolve().parents[2] / "platform/layout/compile_layout.py"
 sys.path.insert(0, str(GENERATOR.parent))
-from compile_layout import LayoutError, compile_layout  # noqa: E402
+from compile_layout import ClassError, LayoutError, compile_layout  # noqa: E402
 
 # A line holding this marker is the line a refusal must name.
 HERE = "<!--here-->"
@@ -158,6 +158,48 @@ class RefusedLayouts(unittest.TestCase):
         self.assertIn("inline constexpr TFormDescription FormLayout{", header)
 
 
+def form_class(*members):
+    """A header that declares the layout's form class TForm1 with these members, one a line."""
+    return "\n".join(["#pragma once", "", "class TForm1 : public TForm {", "public:",
+                      *(f"    {member}" for member in members), "    TForm1();", "};", ""])
+
+
+CLICKED = control("TBitBtn", "B", prop("onClick", "<string>BClick</string>"))
+
+
+class Bindings(unittest.TestCase):
+    def test_each_declared_field_and_handler_is_listed_for_the_constructor(self):
+        header = compile_layout(layout(control("TEdit", "E") + "\n" + CLICKED).encode(),
+                                form_header=form_class("TEdit* E = nullptr;",
+                                                       "TBitBtn* B = nullptr;", "void BClick();"))
+        self.assertIn('TFieldBinding<Form, TEdit>{"E", &Form::E},', header)
+        self.assertIn('TFieldBinding<Form, TBitBtn>{"B", &Form::B},', header)
+        self.assertIn('THandlerBinding<Form>{"BClick", &Form::BClick},', header)
+        self.assertIn("inline constexpr std::tuple FormBindings{", header)
+
+    def test_a_declaration_the_layout_lacks_fails_naming_it_and_its_line(self):
+        cases = [
+            ("a field without a control", form_class("TEdit* Gone = nullptr;"), "Gone", 5),
+            ("a field of another class", form_class("TLabel* E = nullptr;"), "TLabel", 5),
+            ("a handler no onClick names",
+             form_class("void BClick();", "void Lost();"), "Lost", 6),
+        ]
+        for what, declared, word, line in cases:
+            with self.subTest(what):
+                with self.assertRaises(ClassError) as refusal:
+                    compile_layout(layout(control("TEdit", "E") + "\n" + CLICKED).encode(),
+                                   form_header=declared)
+                self.assertIn(word, str(refusal.exception))
+                self.assertEqual(refusal.exception.line, line)
+
+    def test_an_onclick_the_class_does_not_declare_fails_at_its_line(self):
+        text = layout(control("TBitBtn", "B", prop("onClick", "<string>BClick</string>") + HERE))
+        with self.assertRaises(LayoutError) as refusal:
+            compile_layout(text.encode(), form_header=form_class())
+        self.assertIn("BClick", str(refusal.exception))
+        self.assertEqual(refusal.exception.line, marked_line(text))
+
+
 class CommandLine(unittest.TestCase):
     def run_generator(self, text):
         folder = tempfile.TemporaryDirectory()
@@ -176,6 +218,19 @@ class CommandLine(unittest.TestCase):
         self.assertIn(f"{source}:{marked_line(text)}: error: borderStyle 'bsSingel'",
                       result.stderr)
         self.assertFalse(header.exists())
+
+    def test_a_field_the_layout_lacks_fails_naming_the_header_and_line(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        source = pathlib.Path(folder.name) / "uForm.ui"
+        declared = pathlib.Path(folder.name) / "uForm.h"
+        source.write_text(layout(), encoding="utf-8")
+        declared.write_text(form_class("TEdit* EdtGone = nullptr;"), encoding="utf-8")
+        result = subprocess.run([sys.executable, "-B", GENERATOR, source,
+                                 pathlib.Path(folder.name) / "uFormLayout.h", declared],
+                                capture_output=True, text=True)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(f"{declared}:5: error: TForm1 declares the field EdtGone", result.stderr)
 
     def test_an_accepted_layout_gives_its_header(self):
         result, _, header = self.run_generator(layout())

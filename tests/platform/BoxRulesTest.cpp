@@ -98,3 +98,12 @@ TEST(BoxRules, TheCopyHasTheSevenLinesOfTheBoxEachEndingInCrLf)
                                                            rule + "\r\nJa   Nein   \r\n" + rule +
                                                            "\r\n");
 }
+
+TEST(BoxRules, OnlyCtrlAndCAloneCopyTheBox)
+{
+    EXPECT_TRUE(IsBoxCopyKey('C', false, true, false));
+    EXPECT_FALSE(IsBoxCopyKey('C', true, true, false)) << "Ctrl+Shift+C";
+    EXPECT_FALSE(IsBoxCopyKey('C', false, true, true)) << "Ctrl+Alt+C";
+    EXPECT_FALSE(IsBoxCopyKey('C', false, false, false));
+    EXPECT_FALSE(IsBoxCopyKey('V', false, true, false));
+}

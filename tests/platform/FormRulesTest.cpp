@@ -1,6 +1,7 @@
 // The key rules of a form on real TForm objects, and the exception barrier of the handlers.
 
 #include "NullBackend.h"
+#include "TApplication.h"
 #include "TBitBtn.h"
 #include "TEdit.h"
 #include "TForm.h"
@@ -87,10 +88,12 @@ TEST_F(FormRules, TheOkKindIsTheDefaultButtonAndTheCloseKindBringsItsCaption)
     EXPECT_EQ(form.close->Caption(), "&Schlie\xDF"
                                      "en");
     EXPECT_EQ(form.go->Caption(), "&Los") << "a caption of its own wins";
-    EXPECT_STREQ(KindGlyph(TBitBtnKind::bkOK), "BBOK");
-    EXPECT_STREQ(KindGlyph(TBitBtnKind::bkHelp), "BBHELP");
-    EXPECT_STREQ(KindGlyph(TBitBtnKind::bkClose), "BBCLOSE");
-    EXPECT_EQ(KindGlyph(TBitBtnKind::bkCustom), nullptr);
+    EXPECT_STREQ(DescriptionOf(TBitBtnKind::bkOK).glyph, "BBOK");
+    EXPECT_STREQ(DescriptionOf(TBitBtnKind::bkOK).disabledGlyph, "BBOKDISABLED");
+    EXPECT_STREQ(DescriptionOf(TBitBtnKind::bkHelp).glyph, "BBHELP");
+    EXPECT_STREQ(DescriptionOf(TBitBtnKind::bkClose).glyph, "BBCLOSE");
+    EXPECT_STREQ(DescriptionOf(TBitBtnKind::bkCustom).glyph, "");
+    EXPECT_STREQ(DescriptionOf(TBitBtnKind::bkClose).name, "bkClose");
 }
 
 TEST_F(FormRules, EnterPressesTheFocusedButtonOrElseTheDefaultOne)
@@ -129,7 +132,10 @@ TEST_F(FormRules, ALetterPressesItsButtonWithAltOrWhileAButtonHasTheFocus)
         {"L alone in the edit is typed", Letter('l'), Focus::Edit, nullptr},
         {"L on a button", Letter('l'), Focus::Button, &TTestForm::go},
         {"Shift+S on a button", Letter('S', true), Focus::Button, &TTestForm::close},
+        {"Alt+Shift+L in the edit, as Alt+L", Letter('L', true, false, true), Focus::Edit,
+         &TTestForm::go},
         {"Ctrl+L on a button", Letter('l', false, true), Focus::Button, nullptr},
+        {"Ctrl+Alt+L", Letter('l', false, true, true), Focus::Edit, nullptr},
         {"a letter no button has", Letter('x', false, false, true), Focus::Edit, nullptr},
         {"the label's letter", Letter('z', false, false, true), Focus::Edit, nullptr},
         {"a Windows-1252 letter in the other case", Letter('\xE4'), Focus::Button,
@@ -143,12 +149,91 @@ TEST_F(FormRules, ALetterPressesItsButtonWithAltOrWhileAButtonHasTheFocus)
     }
 }
 
-TEST_F(FormRules, TheTabStopsAreTheEditsAndButtonsInTabOrder)
+TEST_F(FormRules, OnlyAPlainEnterEscapeAndAnAccessKeyThatPressesAreTheFormsKeys)
+{
+    const struct {
+        const char* what;
+        TKeyPress key;
+        TBitBtn* TTestForm::*pressed; // nullptr: none
+        bool taken;
+    } cases[] = {
+        {"Enter", Enter(), &TTestForm::go, true},
+        {"Shift+Enter goes to the edit", Enter(true), nullptr, false},
+        {"Ctrl+Enter", Enter(false, true), nullptr, false},
+        {"Alt+Enter", Enter(false, false, true), nullptr, false},
+        {"Escape does nothing but is the form's", {TKeyPress::Key::Escape}, nullptr, true},
+        {"Alt+Shift+S", Letter('S', true, false, true), &TTestForm::close, true},
+        {"a letter in the edit is typed", Letter('s'), nullptr, false},
+        {"Alt and a letter no button has", Letter('x', false, false, true), nullptr, false},
+        {"another key", {TKeyPress::Key::Other}, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TKeyOutcome outcome = form.TakeKey(c.key, form.edit);
+        EXPECT_EQ(outcome.button, c.pressed ? form.*c.pressed : nullptr);
+        EXPECT_EQ(outcome.taken, c.taken);
+    }
+
+    // A button that takes no input is not pressed; a plain Enter is still the form's.
+    form.go->Native().enabled = false;
+    EXPECT_EQ(form.TakeKey(Enter(), form.edit).button, nullptr);
+    EXPECT_TRUE(form.TakeKey(Enter(), form.edit).taken);
+    EXPECT_FALSE(form.TakeKey(Letter('l', false, false, true), form.edit).taken);
+}
+
+TEST_F(FormRules, TabGoesThroughTheEditsAndButtonsInTabOrderAndRoundTheEnd)
 {
     const std::vector<TControl*> expected = {form.edit, form.go, form.help, form.close};
     EXPECT_EQ(form.TabStops(), expected);
     EXPECT_EQ(form.FindControl("Lbl")->ControlClass(), TControlClass::Label);
     EXPECT_EQ(form.FindControl("Nobody"), nullptr);
+
+    EXPECT_EQ(form.FirstTabStop(), form.edit);
+    EXPECT_EQ(form.NextTabStop(form.edit, false), form.go);
+    EXPECT_EQ(form.NextTabStop(form.close, false), form.edit);
+    EXPECT_EQ(form.NextTabStop(form.edit, true), form.close);
+    EXPECT_EQ(form.NextTabStop(form.FindControl("Lbl"), false), form.edit) << "from no stop";
+    EXPECT_EQ(form.NextTabStop(nullptr, true), form.close);
+
+    // A control that takes no input is passed over, also for the first focus.
+    form.edit->Native().enabled = false;
+    form.help->Native().enabled = false;
+    EXPECT_EQ(form.FirstTabStop(), form.go);
+    EXPECT_EQ(form.NextTabStop(form.go, false), form.close);
+    EXPECT_EQ(form.NextTabStop(form.go, true), form.close);
+    for (TControl* stop : expected)
+        stop->Native().enabled = false;
+    EXPECT_EQ(form.FirstTabStop(), nullptr);
+}
+
+TEST_F(FormRules, TheFirstFormIsTheMainFormAndClosingItTerminates)
+{
+    TTestForm* main = nullptr;
+    TTestForm* second = nullptr;
+    application.CreateForm(main);
+    application.CreateForm(second);
+    EXPECT_TRUE(main->IsMainForm());
+    EXPECT_FALSE(second->IsMainForm());
+    EXPECT_FALSE(form.IsMainForm()) << "a form the application does not own";
+
+    second->Close();
+    EXPECT_FALSE(application.Native().terminated);
+    main->Close();
+    EXPECT_TRUE(application.Native().terminated);
+}
+
+TEST(Application, OneAtATime)
+{
+    {
+        TApplication application;
+        EXPECT_EQ(Application, &application);
+        EXPECT_EQ(application.Title(), kNullApplicationTitle);
+        EXPECT_THROW(TApplication(), std::logic_error);
+        EXPECT_EQ(Application, &application) << "the first one stays";
+    }
+    EXPECT_EQ(Application, nullptr);
+    TApplication again;
+    EXPECT_EQ(Application, &again);
 }
 
 TEST_F(FormRules, BindingAMissingControlIsAProgrammingError)

@@ -67,3 +67,54 @@ TEST(LayoutScaling, ThenEverythingByTheTextHeightOverTheStoredOne)
     EXPECT_EQ(scaled.width, 306);
     EXPECT_EQ(scaled.height, 103);
 }
+
+TEST(LayoutScaling, TheWholeLayoutIsScaledOnceFromTheDensityAndTheMeasuredZero)
+{
+    constexpr TFontDescription kBold{"MS Sans Serif", 11, true, false, {}};
+    constexpr TControlDescription kControls[] = {
+        {"Box",
+         TControlClass::GroupBox,
+         -1,
+         {8, 82, 249, 84},
+         "",
+         true,
+         kBold,
+         TBitBtnKind::bkCustom,
+         nullptr,
+         nullptr},
+        {"Go",
+         TControlClass::BitBtn,
+         0,
+         {138, 36, 95, 28},
+         "",
+         false,
+         {},
+         TBitBtnKind::bkOK,
+         nullptr,
+         nullptr},
+    };
+    TFormDescription layout = kLayout;
+    layout.controls = kControls;
+
+    std::vector<int> asked;
+    const TScaledLayout large = ScaleLayout(layout, 120, [&](int windowFontHeight) {
+        asked.push_back(windowFontHeight);
+        return 16;
+    });
+    EXPECT_EQ(asked, std::vector<int>{14}) << "the window font at the screen's density";
+    EXPECT_EQ(large.windowFontHeight, 14);
+    EXPECT_EQ(large.client.width, 327);
+    EXPECT_EQ(large.client.height, 284);
+    ASSERT_EQ(large.controls.size(), 2u);
+    EXPECT_EQ(large.controls[0].bounds.top, 101);
+    EXPECT_EQ(large.controls[0].fontHeight, 14) << "a font of its own grows with the layout";
+    EXPECT_EQ(large.controls[1].bounds.width, 117);
+    EXPECT_EQ(large.controls[1].fontHeight, 0) << "without one it takes its parent's";
+
+    for (const int measured : {13, 0, -1}) {
+        const TScaledLayout same = ScaleLayout(layout, 96, [=](int) { return measured; });
+        EXPECT_TRUE(same.scale.IsIdentity()) << measured;
+        EXPECT_EQ(same.client.width, 266);
+        EXPECT_EQ(same.controls[0].fontHeight, 11);
+    }
+}

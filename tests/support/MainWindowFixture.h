@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Natives.h"
 #include "QtPrinting.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
 #include "TEdit.h"
 #include "TEditWidget.h"
+#include "TFormWidget.h"
+#include "TNativeControl.h"
 #include "uKnobelwix.h"
 
 #include <QApplication>

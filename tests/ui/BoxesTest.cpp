@@ -245,15 +245,15 @@ TEST(BoxCaption, EachKindOfBoxIsWideEnoughForItsCaptionBesideTheCaptionButtons)
     for (const QString& caption : {QStringLiteral("Knobelwix"), QString(40, QLatin1Char('W'))}) {
         SCOPED_TRACE(caption.toStdString());
         TMessageFormWidget form(ToCp1252(caption), TMessageIcon::None, "...");
-        EXPECT_GE(form.width(), CaptionBarWidth(caption, form.font()));
-        TStandardMessageBox standard(QMessageBox::Critical, ToCp1252(caption), "x");
+        EXPECT_GE(form.width(), CaptionBarWidthFor(caption, form.font()));
+        TStandardMessageBox standard(ToCp1252(caption), TMessageIcon::Error, "x");
         standard.show();
-        EXPECT_GE(standard.width(), CaptionBarWidth(caption, standard.font()));
+        EXPECT_GE(standard.width(), CaptionBarWidthFor(caption, standard.font()));
     }
     // Measured in bold, with room for the icon and three buttons besides the caption.
     QFont bold = QApplication::font();
     bold.setBold(true);
-    EXPECT_GT(CaptionBarWidth(QStringLiteral("Knobelwix"), QApplication::font()),
+    EXPECT_GT(CaptionBarWidthFor(QStringLiteral("Knobelwix"), QApplication::font()),
               QFontMetrics(bold).horizontalAdvance(QStringLiteral("Knobelwix")) +
                   3 * QFontMetrics(bold).height());
 }

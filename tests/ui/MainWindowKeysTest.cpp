@@ -90,6 +90,18 @@ TEST_F(MainWindow, AltAndTheAccessLetterPressEachButtonFromAnywhere)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(MainWindow, AltShiftAndTheAccessLetterPressAsAltAndTheLetterDo)
+{
+    field->setText("1");
+    const auto run = WhenBoxOpens();
+    Press(Qt::Key_L, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(run->opened);
+    EXPECT_EQ(field->text(), "1") << "the letter is not typed";
+
+    Press(Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MainWindow, TheBareLetterPressesAButtonOnlyWhileAButtonHasFocus)
 {
     Press(Qt::Key_S);

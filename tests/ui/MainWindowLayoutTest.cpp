@@ -1,7 +1,7 @@
 // The main window as its stored layout builds it: controls, fonts, frame, place and scaling.
 
 #include "ApplicationTitle.h"
-#include "FormScaling.h"
+#include "FormShowing.h"
 #include "Images.h"
 #include "MainWindowFixture.h"
 #include "MulDiv.h"
@@ -224,7 +224,9 @@ TEST_F(MainWindow, GlyphsShowTheButtonKinds)
     EXPECT_EQ(form->BitBtnSchliessen->Kind(), TBitBtnKind::bkClose);
     for (TBitBtnWidget* button : {losGehts, information, schliessen}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_EQ(button->Kind(), static_cast<TBitBtn*>(ControlOf(button))->Kind());
+        const TBitBtnKind kind = static_cast<TBitBtn*>(ControlOf(button))->Kind();
+        EXPECT_EQ(button->icon().pixmap(18, 18).toImage(),
+                  GlyphIcon(DescriptionOf(kind)).pixmap(18, 18).toImage());
         EXPECT_EQ(button->iconSize(), QSize(18, 18));
         EXPECT_FALSE(button->icon().pixmap(18, 18, QIcon::Normal).isNull());
         const QImage normal = button->icon().pixmap(18, 18, QIcon::Normal).toImage();

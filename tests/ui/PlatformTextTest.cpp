@@ -1,9 +1,8 @@
-// Text rules that need Qt: the crossing between Windows-1252 and Qt's strings, the fitting of
-// long texts into a box, and the report's full stop as the program's boxes show it. The rules
-// without a toolkit are tested in tests/platform.
+// Text rules that need Qt: the crossing between Windows-1252 and Qt's strings and the fitting of
+// long texts into a box. The rules without a toolkit are tested in tests/platform, the report's
+// text in tests/handlers.
 
 #include "BoxText.h"
-#include "MessageBoxes.h"
 #include "QtPrinting.h"
 #include "QtText.h"
 
@@ -32,28 +31,10 @@ TEST(QtText, CharactersItCannotHoldBecomeQuestionMarks)
     EXPECT_EQ(ToCp1252(QStringLiteral("\u20AC\u00E4")), "\x80\xE4");
 }
 
-TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersAboveIt)
-{
-    const struct {
-        const char* message;
-        const char* shown;
-    } cases[] = {
-        {"'abc' ist kein g\xFCltiger Integerwert", "'abc' ist kein g\xFCltiger Integerwert."},
-        {"ends.", "ends."},
-        {"ends-", "ends-"}, // '-' is below the full stop
-        {"ends ", "ends "},
-        {"ends/", "ends/."}, // '/' is just above it
-        {"\xFC", "\xFC."},   // a high byte counts by its unsigned code
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ErrorReportText(c.message), c.shown) << c.message;
-}
-
 TEST(BoxText, BreaksLinesAtCarriageReturnsAndKeepsEmptyOnes)
 {
     const QFont font = QApplication::font();
-    EXPECT_EQ(FitBoxText("eins\r\rzwei\r\ndrei\r", font, 1000, 100),
+    EXPECT_EQ(FitBoxText(ShownBoxText("eins\r\rzwei\r\ndrei\r"), font, 1000, 100),
               QStringLiteral("eins\n\nzwei\ndrei\n"));
 }
 
@@ -84,7 +65,7 @@ TEST(BoxText, KeepsAtMostTheLinesThatFitAndMarksTheCut)
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(lines.last()), 300);
 
     // Exactly as many lines as fit: nothing is cut.
-    EXPECT_EQ(FitBoxText("a\rb", font, 300, 2), QStringLiteral("a\nb"));
+    EXPECT_EQ(FitBoxText(ShownBoxText("a\rb"), font, 300, 2), QStringLiteral("a\nb"));
 }
 
 // The toolkit's own texts are German whatever the locale, as the program's are: the field's

@@ -8,6 +8,7 @@
 //   window_probe run SHOW PROGRAM
 //                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
 //                           as a shell's shortcut does, and ends with its exit code
+// The first three end their output with the line "end", which says that it is whole.
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
 
@@ -186,6 +187,15 @@ int Run(int show, const char* program)
     return static_cast<int>(code);
 }
 
+// Ends the output of a reading with its last line: a run that printed it has done its work, also
+// when Wine crashes afterwards as the process ends.
+int Whole(int code)
+{
+    std::printf("end\n");
+    std::fflush(stdout);
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,12 +205,12 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "windows") {
         EnumWindows(PrintTopLevel, 0);
-        return 0;
+        return Whole(0);
     }
     if (command == "clipboard")
-        return PrintClipboard();
+        return Whole(PrintClipboard());
     if (command == "screen")
-        return PrintScreen();
+        return Whole(PrintScreen());
     if (command == "run" && argc == 4)
         return Run(std::atoi(argv[2]), argv[3]);
     std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM\n");

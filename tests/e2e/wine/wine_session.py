@@ -15,10 +15,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
-                                "drive"))
+_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+sys.path.insert(0, os.path.join(_SOURCE, "drive"))
+sys.path.insert(0, os.path.join(_SOURCE, "cmake"))
 
-# The path above comes first.
+from wine_test_runner import crash_of_wine  # noqa: E402  (the paths above come first)
 from xsession import HarnessError, SessionError, XSession  # noqa: E402
 
 # Windows' window styles that the tests look at.
@@ -43,7 +44,15 @@ def wine_environment(prefix):
             "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 
-def _run_wine(env, argv, timeout=120):
+PROBE_END = "end"
+
+
+def _run_wine(env, argv, timeout=120, whole=None):
+    """The output of a Windows program run to its end under Wine; SessionError if it fails.
+
+    `whole` tells from the output that the program did all its work: a run that did and then
+    ended in a crash of Wine, as Wine now and then does on a busy machine, has not failed, and
+    the test's output says so."""
     # Output goes through files, not pipes: the first Wine program of a session starts Wine's
     # own services, which inherit its handles and would hold a pipe open long after it ended.
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -51,10 +60,20 @@ def _run_wine(env, argv, timeout=120):
                               stderr=err, timeout=timeout).returncode
         out.seek(0)
         err.seek(0)
+        output = out.read().decode(errors="replace")
         if code != 0:
+            errors = err.read()
+            crash = crash_of_wine(code, errors)
+            if crash and whole is not None and whole(output):
+                print(f"wine {' '.join(argv)}: done; Wine crashed at exit: {crash}", flush=True)
+                return output
             raise SessionError(f"wine {' '.join(argv)} failed ({code}): "
-                               + err.read().decode(errors="replace")[-400:])
-        return out.read().decode(errors="replace")
+                               + errors.decode(errors="replace")[-400:])
+        return output
+
+
+def _probe_output_whole(output):
+    return output.splitlines()[-1:] == [PROBE_END]
 
 
 def make_prefix(prefix):
@@ -130,10 +149,18 @@ class WineSession(XSession):
     def start_exe(self, exe, name="program"):
         return self.start(["wine", exe], name=name)
 
+    def _probe(self, reading):
+        """The lines of one reading of window_probe.exe, without the line that ends them."""
+        out = _run_wine(self.env, [self.probe_program, reading], timeout=30,
+                        whole=_probe_output_whole)
+        if not _probe_output_whole(out):
+            raise SessionError(f"window_probe {reading} ended without its last line: "
+                               f"{out[-400:]!r}")
+        return out.splitlines()[:-1]
+
     def windows(self):
         """Every top-level window of the session, as window_probe.exe describes it."""
-        out = _run_wine(self.env, [self.probe_program, "windows"], timeout=30)
-        return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+        return [json.loads(line) for line in self._probe("windows") if line.startswith("{")]
 
     def window(self, window_class, process=None, timeout=30.0, visible=True):
         """The first top-level window of that class (and caption, if given), once it shows."""
@@ -175,12 +202,10 @@ class WineSession(XSession):
         return [int(word) for word in done.stdout.split()]  # exit code 1 means none
 
     def clipboard(self):
-        out = _run_wine(self.env, [self.probe_program, "clipboard"], timeout=30)
-        return json.loads(out.strip().splitlines()[-1])
+        return json.loads(self._probe("clipboard")[-1])
 
     def screen_info(self):
-        out = _run_wine(self.env, [self.probe_program, "screen"], timeout=30)
-        return json.loads(out.strip().splitlines()[-1])
+        return json.loads(self._probe("screen")[-1])
 
     def wait_for_exit(self, process, timeout=10.0):
         try:

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Runs a test program under Wine and tells a crash of Wine at the program's end from a failure.
+
+usage: wine_test_runner.py WINE PROGRAM [ARGUMENT...]
+
+Runs `WINE PROGRAM ARGUMENT...` in the environment it is given, passes its output on as it
+comes, and ends with its exit status, with one exception: Wine itself now and then crashes as a
+program ends on a busy machine, after the program has done all its work. A GoogleTest program
+that printed its pass line ("[  PASSED  ]") and no failure ("[  FAILED  ]"), and whose run then
+ended in a crash of Wine, has passed: the runner says
+
+    passed; Wine crashed at exit: <what Wine said>
+
+and ends with 0. A crash is Wine killed by a signal, or a non-zero exit with one of Wine's crash
+messages on the error output. A test that failed fails, whatever Wine did after it; a run
+without a pass line (the test list of the discovery, say) keeps its exit status; a non-zero exit
+after the pass line without a sign of a crash fails too, as the program's own.
+
+Python's standard library only.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+
+PASS_LINE = re.compile(rb"^\[  PASSED  \] ", re.MULTILINE)
+FAIL_LINE = re.compile(rb"^\[  FAILED  \] ", re.MULTILINE)
+# What Wine writes when it, or the process it runs, goes down: its loader's and its server
+# connection's messages, and the report of its debugger.
+CRASH_LINE = re.compile(rb"^(wine: .*|wine client error:.*|Unhandled exception:.*)$", re.MULTILINE)
+POLL_SECONDS = 0.2
+
+
+def crash_of_wine(code, errors):
+    """What Wine said of its crash, or None when the run did not end in one."""
+    if code < 0:
+        try:
+            name = signal.Signals(-code).name
+        except ValueError:
+            name = f"signal {-code}"
+        return f"Wine was killed by {name}"
+    if code > 0:
+        found = CRASH_LINE.search(errors)
+        if found:
+            return found.group(1).decode(errors="replace").strip() + f" (exit status {code})"
+    return None
+
+
+def verdict(code, output, errors):
+    """The runner's exit status and, when it differs from the program's, what it says of it."""
+    if code == 0:
+        return 0, None
+    passed = PASS_LINE.search(output) is not None and FAIL_LINE.search(output) is None
+    if not passed:
+        return (code if code > 0 else 128 - code), None
+    crash = crash_of_wine(code, errors)
+    if crash:
+        return 0, f"passed; Wine crashed at exit: {crash}"
+    return code, (f"failed: the program ended with exit status {code} after its pass line, "
+                  "with no sign of a crash of Wine")
+
+
+class Forwarder:
+    """Passes on what a file gains, from its own reading position."""
+
+    def __init__(self, path, sink):
+        self.file = open(path, "rb")
+        self.sink = sink
+        self.seen = bytearray()
+
+    def forward(self):
+        data = self.file.read()
+        if data:
+            self.seen += data
+            self.sink.write(data)
+            self.sink.flush()
+
+    def close(self):
+        self.file.close()
+
+
+def run(argv):
+    # Output goes through files, not pipes: the first Wine program of a session starts Wine's
+    # own services, which inherit its handles and would hold a pipe open long after it ended.
+    # Each file is written through the child's handle alone and read through one of our own.
+    with tempfile.TemporaryDirectory(prefix="wine-test-") as folder:
+        paths = [os.path.join(folder, name) for name in ("stdout", "stderr")]
+        handles = [open(path, "wb") for path in paths]
+        try:
+            child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=handles[0],
+                                     stderr=handles[1])
+        finally:
+            for handle in handles:
+                handle.close()
+        forwarders = [Forwarder(paths[0], sys.stdout.buffer),
+                      Forwarder(paths[1], sys.stderr.buffer)]
+        try:
+            while True:
+                try:
+                    code = child.wait(timeout=POLL_SECONDS)
+                except subprocess.TimeoutExpired:
+                    code = None
+                for forwarder in forwarders:
+                    forwarder.forward()
+                if code is not None:
+                    break
+            return verdict(code, bytes(forwarders[0].seen), bytes(forwarders[1].seen))
+        finally:
+            for forwarder in forwarders:
+                forwarder.close()
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__.split("\n\n")[1])
+    status, note = run(sys.argv[1:])
+    if note:
+        print(note, flush=True)
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()

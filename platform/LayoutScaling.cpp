@@ -1,0 +1,18 @@
+#include "LayoutScaling.h"
+
+TScaledLayout ScaleLayout(const TFormDescription& layout, int pixelsPerInch,
+                          const std::function<int(int windowFontHeight)>& zeroHeight)
+{
+    TScaledLayout scaled{};
+    scaled.windowFontHeight = ScreenFontHeight(layout, pixelsPerInch);
+    if (const int measured = zeroHeight(scaled.windowFontHeight);
+        measured > 0 && measured != layout.textHeight)
+        scaled.scale = LayoutScale(layout, measured);
+    const TScale& scale = scaled.scale;
+    scaled.client = {scale(layout.bounds.width), scale(layout.bounds.height)};
+    scaled.controls.reserve(layout.controls.size());
+    for (const TControlDescription& control : layout.controls)
+        scaled.controls.push_back(
+            {Scaled(control.bounds, scale), control.hasFont ? scale(control.font.height) : 0});
+    return scaled;
+}

@@ -1,0 +1,92 @@
+# The site in ${CMAKE_BINARY_DIR}/site: the page (Knobelwix.html, and the same as index.html so
+# that the folder's address serves it), its style sheet and start script, the fonts, the icon and
+# the button glyphs with their @2x twins (target knobelwix_site); knobelwix_web_site(<program>)
+# puts the program's Knobelwix.js and Knobelwix.wasm beside them. site/CMakeLists.txt packs the
+# site for users.
+include(${PROJECT_SOURCE_DIR}/resources/images.cmake)
+set(site ${CMAKE_BINARY_DIR}/site)
+set(page ${CMAKE_CURRENT_SOURCE_DIR}/page)
+
+# fontTools (Debian: python3-fonttools, with python3-brotli for WOFF2) cuts the fonts down.
+function(knobelwix_python_has_fonttools result candidate)
+    execute_process(COMMAND ${candidate} -c "import fontTools.subset, brotli"
+                    RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+    if(failed)
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+find_program(KNOBELWIX_FONTTOOLS_PYTHON NAMES python3 NAMES_PER_DIR
+             PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH
+             VALIDATOR knobelwix_python_has_fonttools REQUIRED
+             DOC "Python 3 with fontTools and Brotli (Debian: python3-fonttools python3-brotli)")
+
+# The faces of the Linux build, from Debian's packages fonts-dejavu-extra and fonts-liberation2.
+set(KNOBELWIX_FONT_DIRS /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/liberation2
+    CACHE STRING "Where the faces the page serves are found")
+foreach(face IN ITEMS DejaVuSansCondensed DejaVuSansCondensed-Bold LiberationSans-Bold)
+    string(MAKE_C_IDENTIFIER ${face} variable)
+    find_file(KNOBELWIX_FONT_${variable} ${face}.ttf PATHS ${KNOBELWIX_FONT_DIRS}
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+endforeach()
+
+# The page's own files, copied as they are; index.html is the page again.
+set(page_files)
+foreach(file IN ITEMS Knobelwix.html Knobelwix.css start.js)
+    list(APPEND page_files ${site}/${file})
+    add_custom_command(OUTPUT ${site}/${file}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${page}/${file} ${site}/${file}
+                       DEPENDS ${page}/${file} VERBATIM)
+endforeach()
+list(APPEND page_files ${site}/index.html)
+add_custom_command(OUTPUT ${site}/index.html
+                   COMMAND ${CMAKE_COMMAND} -E copy ${page}/Knobelwix.html ${site}/index.html
+                   DEPENDS ${page}/Knobelwix.html VERBATIM)
+
+# The fonts, and the copyright and licence texts of the faces they are cut from.
+set(fonts ${site}/fonts)
+set(subset ${CMAKE_CURRENT_SOURCE_DIR}/site/subset_fonts.py)
+set(font_files ${fonts}/KnobelwixSans.woff2 ${fonts}/KnobelwixSans-Bold.woff2
+               ${fonts}/KnobelwixHeading-Bold.woff2)
+add_custom_command(
+    OUTPUT ${font_files}
+    COMMAND ${KNOBELWIX_FONTTOOLS_PYTHON} ${subset} ${fonts}
+            "${KNOBELWIX_FONT_DejaVuSansCondensed}=KnobelwixSans.woff2=Knobelwix Sans"
+            "${KNOBELWIX_FONT_DejaVuSansCondensed_Bold}=KnobelwixSans-Bold.woff2=Knobelwix Sans"
+            "${KNOBELWIX_FONT_LiberationSans_Bold}=KnobelwixHeading-Bold.woff2=Knobelwix Heading"
+    DEPENDS ${subset} ${KNOBELWIX_FONT_DejaVuSansCondensed}
+            ${KNOBELWIX_FONT_DejaVuSansCondensed_Bold} ${KNOBELWIX_FONT_LiberationSans_Bold}
+    COMMENT "Cutting the page's fonts down to Windows-1252"
+    VERBATIM)
+foreach(package IN ITEMS fonts-dejavu-extra fonts-liberation2)
+    set(copyright /usr/share/doc/${package}/copyright)
+    if(EXISTS ${copyright})
+        list(APPEND font_files ${fonts}/${package}.copyright.txt)
+        add_custom_command(OUTPUT ${fonts}/${package}.copyright.txt
+                           COMMAND ${CMAKE_COMMAND} -E copy ${copyright}
+                                   ${fonts}/${package}.copyright.txt
+                           DEPENDS ${copyright} VERBATIM)
+    endif()
+endforeach()
+
+# The icon and glyphs, drawn from the art as for the Qt build, then copied into the site; not the
+# greyed twins, as the program disables no button.
+knobelwix_draw_images(drawn qt)
+set(shown ${drawn})
+list(FILTER shown EXCLUDE REGEX "(DISABLED|-disabled)")
+set(image_files)
+foreach(file IN LISTS shown)
+    cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/images
+               OUTPUT_VARIABLE relative)
+    list(APPEND image_files ${site}/${relative})
+    add_custom_command(OUTPUT ${site}/${relative}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${site}/${relative}
+                       DEPENDS ${file} VERBATIM)
+endforeach()
+
+add_custom_target(knobelwix_site ALL DEPENDS ${page_files} ${font_files} ${image_files})
+
+# The program's module goes into the site beside the page.
+function(knobelwix_web_site program)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+    add_dependencies(${program} knobelwix_site)
+endfunction()

@@ -1,0 +1,403 @@
+// Forms in the page: each a classic window with its controls as native elements, laid out as the
+// program says, and the keys and focus of the page, turned into the program's events.
+
+(function (page) {
+  "use strict";
+
+  var forms = {};        // form id -> {frame, client, controls: {index -> element}, ...}
+
+  // Key codes, the same as in PageExports.cpp.
+  var KEY_OTHER = 0, KEY_ENTER = 1, KEY_ESCAPE = 2, KEY_CHARACTER = 3;
+  var KEY_TAKEN = 0x10000;
+
+  function createForm(formId, name, caption) {
+    var win = page.makeWindow(caption, {icon: true, minimise: true, maximise: true, close: true});
+    var form = {id: formId, name: name, frame: win.frame, client: win.client, bar: win.bar,
+                controls: {}, maximised: false, minimised: false, placed: false, focus: null};
+    forms[formId] = form;
+    win.frame.setAttribute("data-form", name);
+    win.frame.setAttribute("role", "region");
+    win.frame.setAttribute("aria-labelledby", page.idFor(win.title));
+    win.frame.classList.add("kw-form");
+
+    win.close.addEventListener("click", function () {
+      if (!page.blocked())
+        page.post(page.EVENT_CLOSE, formId, 0);
+    });
+    win.minimise.addEventListener("click", function () { if (!page.blocked()) page.minimise(form); });
+    win.maximise.addEventListener("click", function () { if (!page.blocked()) page.maximise(form); });
+    win.bar.addEventListener("dblclick", function (event) {
+      if (page.blocked() || event.target.closest(".kw-caption-button"))
+        return;
+      if (form.minimised)
+        page.minimise(form);
+      else
+        page.maximise(form);
+    });
+    page.dragByCaption(form, win.bar, win.frame);
+    // The icon opens the system menu; a double click on it closes the window.
+    win.icon.addEventListener("mousedown", function (event) {
+      event.preventDefault();
+      event.stopPropagation();
+      if (!page.blocked())
+        page.openSystemMenu(form);
+    });
+    win.icon.addEventListener("dblclick", function (event) {
+      event.stopPropagation();
+      page.closeSystemMenu();
+      if (!page.blocked())
+        page.post(page.EVENT_CLOSE, formId, 0);
+    });
+
+    // A click on the window's background leaves the focus where it is, as on the desktop, and
+    // gives it back to the window's control when it had gone elsewhere in the page.
+    win.frame.addEventListener("mousedown", function (event) {
+      if (event.target.closest("input, button.kw-control"))
+        return;
+      event.preventDefault();
+      if (focusedIndex(form) < 0)
+        activate(form);
+    });
+    win.frame.addEventListener("focusin", function (event) {
+      var index = indexOf(form, event.target);
+      if (index >= 0) {
+        form.focus = index;
+        showDefaultFrame(form, index);
+      }
+    });
+    return form;
+  }
+
+  function indexOf(form, target) {
+    for (var index in form.controls)
+      if (form.controls[index] === target)
+        return Number(index);
+    return -1;
+  }
+
+  function focusedIndex(form) {
+    return indexOf(form, document.activeElement);
+  }
+
+  // The default frame goes with the button that Enter would press.
+  function showDefaultFrame(form, focused) {
+    var target = _KnobelwixEnterButton(form.id, focused);
+    for (var index in form.controls)
+      form.controls[index].classList.toggle("kw-default", Number(index) === target);
+  }
+
+  // Gives the focus back to the control that had it.
+  function restoreFocus(form) {
+    var target = form.controls[form.focus];
+    if (target && !form.minimised)
+      comeBack(target);
+  }
+
+  function comeBack(target) {
+    if (document.activeElement === target)
+      return;
+    target.kwComingBack = true;
+    target.focus({preventScroll: true});
+    target.kwComingBack = false;
+  }
+
+  // Moves the focus to a control, as the tab walk does.
+  function moveFocus(form, index) {
+    form.focus = index;
+    var target = form.controls[index];
+    if (target && !form.minimised)
+      target.focus({preventScroll: true});
+  }
+
+  // Control classes, the same as TControlClass.
+  var PANEL = 0, GROUP_BOX = 1, LABEL = 2, EDIT = 3, BIT_BTN = 4;
+
+  // A control of the layout; its caption as the layout gives it, with its access letter (or "")
+  // as the program reads it off the caption.
+  function createControl(formId, index, controlClass, parentIndex, name, caption, accessLetter,
+                         glyph, buddy) {
+    var form = forms[formId];
+    var parent = parentIndex >= 0 ? form.controls[parentIndex].kwClient : form.client;
+    var made;
+    switch (controlClass) {
+    case PANEL:
+      made = page.element("div", "kw-panel", parent);
+      made.setAttribute("role", "heading");
+      made.setAttribute("aria-level", "1");
+      page.element("span", "kw-panel-caption", made).textContent = page.withoutAmpersands(caption);
+      break;
+    case GROUP_BOX:
+      made = page.element("div", "kw-groupbox", parent);
+      made.setAttribute("role", "group");
+      page.element("span", "kw-groupbox-frame", made);
+      var legend = page.element("span", "kw-groupbox-caption", made);
+      page.setCaption(legend, caption);
+      made.setAttribute("aria-labelledby", page.idFor(legend));
+      made.kwClient = made;
+      break;
+    case LABEL:
+      made = page.element("label", "kw-label", parent);
+      var inner = page.element("span", "kw-label-text", made);
+      page.setCaption(inner, caption);
+      made.kwText = inner;
+      made.kwBuddy = buddy;
+      // A click on a label does nothing, as on the desktop; it only names its buddy.
+      made.addEventListener("click", function (event) { event.preventDefault(); });
+      break;
+    case EDIT:
+      made = page.element("input", "kw-edit", parent);
+      made.type = "text";
+      made.value = caption;
+      made.autocomplete = "off";
+      made.spellcheck = false;
+      made.setAttribute("autocapitalize", "off");
+      made.setAttribute("autocorrect", "off");
+      // The whole text is selected when the focus moves to the field other than by the mouse;
+      // focus that comes back to it (a box closed, the window activated) selects nothing.
+      var byMouse = false;
+      made.addEventListener("mousedown", function () { byMouse = true; });
+      made.addEventListener("focus", function () {
+        if (!byMouse && !made.kwComingBack)
+          made.select();
+        byMouse = made.kwComingBack = false;
+      });
+      break;
+    case BIT_BTN:
+      made = page.element("button", "kw-bitbtn", parent);
+      made.type = "button";
+      var face = page.element("span", "kw-bitbtn-face", made);
+      if (glyph)
+        page.image(face, "kw-glyph", "glyphs/" + glyph, 18);
+      var label = page.element("span", "kw-bitbtn-caption", face);
+      page.setCaption(label, caption);
+      made.setAttribute("aria-label", page.withoutAmpersands(caption));
+      if (accessLetter)
+        made.setAttribute("aria-keyshortcuts", "Alt+" + accessLetter.toUpperCase());
+      made.addEventListener("click", function () {
+        if (!page.blocked())
+          page.post(page.EVENT_CLICK, formId, index);
+      });
+      break;
+    }
+    made.setAttribute("data-control", name);
+    made.classList.add("kw-control");
+    form.controls[index] = made;
+    if (controlClass === EDIT || controlClass === LABEL)
+      linkLabels(form);
+  }
+
+  // A label names the control that its layout gives it as a buddy.
+  function linkLabels(form) {
+    for (var index in form.controls) {
+      var label = form.controls[index];
+      if (!label.kwBuddy)
+        continue;
+      var buddy = form.frame.querySelector('[data-control="' + CSS.escape(label.kwBuddy) + '"]');
+      if (buddy)
+        label.htmlFor = page.idFor(buddy);
+    }
+  }
+
+  // Bounds and fonts arrive in device pixels, as the program scales its layout to the screen.
+  function setBounds(formId, index, left, top, width, height) {
+    var made = forms[formId].controls[index];
+    made.style.left = page.css(left);
+    made.style.top = page.css(top);
+    if (made.kwText) {
+      // A label keeps its top-left corner and takes the size of its text.
+      made.style.width = made.style.height = "";
+      return;
+    }
+    made.style.width = page.css(width);
+    made.style.height = page.css(height);
+  }
+
+  // A narrow font is drawn at three quarters of its width (the program decides which).
+  var NARROW = 0.75;
+
+  // The font of a control, or with index -1 the window's, which the controls without a font of
+  // their own take.
+  function setFont(formId, index, family, height, bold, colour, narrow) {
+    var target = index < 0 ? forms[formId].client : forms[formId].controls[index];
+    target.style.fontFamily = '"' + family + '"';
+    target.style.fontSize = page.css(height);
+    target.style.fontWeight = bold ? "bold" : "normal";
+    if (colour >= 0)
+      target.style.color = "#" + (0x1000000 + colour).toString(16).slice(1);
+    if (target.kwText) {
+      // The window is still hidden, so the text is measured apart from it.
+      target.kwText.classList.toggle("kw-narrow", narrow);
+      target.style.width = "";
+      if (narrow)
+        target.style.width = textWidth(target.kwText.textContent, family, height, bold) * NARROW /
+                             window.devicePixelRatio + "px";
+    }
+  }
+
+  function setClientSize(formId, width, height) {
+    var form = forms[formId];
+    form.client.style.width = page.css(width);
+    form.client.style.height = page.css(height);
+  }
+
+  // The height of a line of text in that font, in device pixels: its ascent and descent together,
+  // rounded once, as the desktop's font metrics give it (13 for the window font at 96 dpi). The
+  // browser rounds ascent and descent each at small sizes, so they are measured large and scaled.
+  var MEASURED_AT = 1000;
+  var measuring = null;
+  function metricsOf(sample, family, height, bold) {
+    if (!measuring)
+      measuring = document.createElement("canvas").getContext("2d");
+    measuring.font = (bold ? "bold " : "") + height + 'px "' + family + '"';
+    return measuring.measureText(sample);
+  }
+
+  function textWidth(sample, family, height, bold) {
+    return Math.ceil(metricsOf(sample, family, height, bold).width);
+  }
+
+  function lineHeight(family, height, bold) {
+    var metrics = metricsOf("0", family, MEASURED_AT, bold);
+    return Math.round((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * height /
+                      MEASURED_AT);
+  }
+
+  function showForm(formId, focusIndex) {
+    var form = forms[formId];
+    form.frame.hidden = false;
+    page.place(form);
+    form.focus = focusIndex;
+    showDefaultFrame(form, focusIndex);
+    restoreFocus(form);
+    document.documentElement.setAttribute("data-ready", "");
+  }
+
+  function focusControl(formId, index) {
+    moveFocus(forms[formId], index);
+  }
+
+  function hideForm(formId) {
+    var form = forms[formId];
+    page.closeSystemMenu();
+    form.frame.hidden = true;
+  }
+
+  function destroyForm(formId) {
+    var form = forms[formId];
+    if (!form)
+      return;
+    form.frame.remove();
+    delete forms[formId];
+  }
+
+  function editText(formId, index, lengthPointer) {
+    return page.toProgram(forms[formId].controls[index].value, lengthPointer);
+  }
+
+  function activeForm() {
+    for (var id in forms)
+      if (!forms[id].frame.hidden && !forms[id].minimised)
+        return forms[id];
+    return null;
+  }
+
+  function onFormKey(event, form) {
+    if (event.key === "Tab") {
+      // Tab and Shift+Tab walk the form's tab stops and never leave it.
+      event.preventDefault();
+      if (event.ctrlKey || event.altKey)
+        return;
+      var next = _KnobelwixNextTabStop(form.id, focusedIndex(form), event.shiftKey ? 1 : 0);
+      if (next >= 0)
+        moveFocus(form, next);
+      return;
+    }
+    var key = KEY_OTHER, character = 0;
+    if (event.key === "Enter")
+      key = KEY_ENTER;
+    else if (event.key === "Escape")
+      key = KEY_ESCAPE;
+    else if ((character = page.typed(event)) !== 0)
+      key = KEY_CHARACTER;
+    if (key === KEY_OTHER)
+      return;
+    var outcome = _KnobelwixTakeKey(form.id, key, character, event.shiftKey ? 1 : 0,
+                                    event.ctrlKey || event.metaKey ? 1 : 0, event.altKey ? 1 : 0,
+                                    focusedIndex(form));
+    if (outcome & KEY_TAKEN) {
+      // The form's key goes no further: neither to the focused control nor to the browser, so
+      // that the browser's own shortcut of the key does not fire.
+      event.preventDefault();
+      event.stopPropagation();
+    }
+    var button = outcome & 0xffff;
+    if (button !== 0xffff && (!event.repeat || key === KEY_ENTER))
+      page.post(page.EVENT_CLICK, form.id, button);
+  }
+
+  document.addEventListener("keydown", function (event) {
+    // The system menu and then the top box take the keys before any window.
+    if (page.systemMenuOpen()) {
+      page.onMenuKey(event);
+      return;
+    }
+    if (page.topBox()) {
+      page.onBoxKey(event, page.topBox());
+      return;
+    }
+    if (event.key === " " && event.altKey && !event.ctrlKey && !event.shiftKey) {
+      // Alt+Space opens the system menu of the window, minimised or not.
+      for (var id in forms)
+        if (!forms[id].frame.hidden) {
+          event.preventDefault();
+          page.openSystemMenu(forms[id]);
+          return;
+        }
+    }
+    var form = activeForm();
+    if (!form)
+      return;
+    // A key while the focus is elsewhere in the page goes to the window's control, as the
+    // window is the page's only one.
+    if (focusedIndex(form) < 0 && !form.frame.contains(document.activeElement))
+      activate(form);
+    onFormKey(event, form);
+  }, true);
+
+  // Activating a window gives the focus back to the control that had it, or when none had it to
+  // the first tab stop.
+  function activate(form) {
+    if (form.focus === null || !form.controls[form.focus])
+      form.focus = _KnobelwixFirstTabStop(form.id);
+    restoreFocus(form);
+  }
+
+  // When the page gets the focus back and no control of the window has it, the window is
+  // activated again.
+  window.addEventListener("focus", function () {
+    var form = activeForm();
+    if (form && !page.topBox() && focusedIndex(form) < 0)
+      activate(form);
+  });
+
+  window.addEventListener("resize", function () {
+    for (var id in forms)
+      if (!forms[id].frame.hidden)
+        page.place(forms[id]);
+    page.recentreBoxes();
+  });
+
+  page.createForm = createForm;
+  page.createControl = createControl;
+  page.setBounds = setBounds;
+  page.setFont = setFont;
+  page.setClientSize = setClientSize;
+  page.lineHeight = lineHeight;
+  page.showForm = showForm;
+  page.focusControl = focusControl;
+  page.hideForm = hideForm;
+  page.destroyForm = destroyForm;
+  page.editText = editText;
+  page.restoreFocus = restoreFocus;
+  page.comeBack = comeBack;
+})(KnobelwixPage);

@@ -1,0 +1,51 @@
+// The application title in a page: taken from the last segment of the page's address, which the
+// browser gives percent-encoded. Plain C++, so it runs in every build.
+
+#include "PageAddress.h"
+
+#include "ApplicationTitle.h"
+
+#include <gtest/gtest.h>
+
+TEST(PageAddress, TitleComesFromTheLastSegmentPercentDecoded)
+{
+    const struct {
+        const char* path;
+        const char* fileName; // Windows-1252
+        const char* title;
+    } cases[] = {
+        {"/spiele/Knobelwix.html", "Knobelwix.html", "Knobelwix"},
+        {"/DEMO.HTML", "DEMO.HTML", "Demo"},
+        {"/spiele/demo.html", "demo.html", "demo"},
+        {"/Dice.Game.html", "Dice.Game.html", "Dice"},
+        // The site's folder, served by its index page: the module's file name.
+        {"/spiele/", "Knobelwix.wasm", "Knobelwix"},
+        {"/", "Knobelwix.wasm", "Knobelwix"},
+        // UTF-8 escapes, as browsers write them; other escaped bytes are Windows-1252.
+        {"/GR%C3%9C%C3%9FE.html",
+         "GR\xDC\xDF"
+         "E.html",
+         "Gr\xFC\xDF"
+         "e"},
+        {"/GR%DC%DFE.html",
+         "GR\xDC\xDF"
+         "E.html",
+         "Gr\xFC\xDF"
+         "e"},
+        {"/%E2%82%AC.html", "\x80.html", "\x80"},
+        // A character that Windows-1252 cannot hold becomes "?", as in the count field.
+        {"/W%C3%BCrfel%F0%9F%8E%B2.html", "W\xFCrfel?.html", "W\xFCrfel?"},
+        // An escaped separator is part of the name, and cut as any separator would be.
+        {"/a%2Fb.html", "a/b.html", "b"},
+        {"/100%25.html", "100%.html", "100%"},
+        // A "%" without two hexadecimal digits stays as it is.
+        {"/A%2.html", "A%2.html", "A%2"},
+        {"/A%G1.html", "A%G1.html", "A%g1"},
+        {"/A%", "A%", "A%"},
+    };
+    for (const auto& c : cases) {
+        const std::string fileName = FileNameFromAddressPath(c.path, "Knobelwix.wasm");
+        EXPECT_EQ(fileName, c.fileName) << c.path;
+        EXPECT_EQ(TitleFromExecutablePath(fileName, '/'), c.title) << c.path;
+    }
+}

@@ -1,0 +1,89 @@
+"""The Wine test runner's verdicts, with a stand-in for Wine: a Python child that writes what a
+test program under Wine would write and ends as Wine would end.
+
+usage: test_wine_test_runner.py RUNNER
+"""
+
+import importlib.util
+import io
+import signal
+import sys
+import unittest
+
+PASSED = "[==========] 1 test from 1 test suite ran. (3 ms total)\n[  PASSED  ] 1 test.\n"
+FAILED = ("[==========] 1 test from 1 test suite ran. (3 ms total)\n[  PASSED  ] 0 tests.\n"
+          "[  FAILED  ] 1 test, listed below:\n[  FAILED  ] Suite.Case\n")
+LISTED = "Suite.\n  Case\n"
+PAGE_FAULT = "wine: Unhandled page fault on read access to 00000000 at address 7BC4F8E1\n"
+
+
+def load_runner(path):
+    spec = importlib.util.spec_from_file_location("wine_test_runner", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class Captured:
+    """A stand-in for sys.stdout or sys.stderr whose bytes can be read back."""
+
+    def __init__(self):
+        self.buffer = io.BytesIO()
+
+
+def child(output, errors, end):
+    """The argument list of a child that writes `output` and `errors`, then ends by `end`: an
+    exit status, or a signal that kills it."""
+    if isinstance(end, signal.Signals):
+        ending = f"os.kill(os.getpid(), {int(end)})"
+    else:
+        ending = f"sys.exit({end})"
+    script = (f"import os, sys\nsys.stdout.write({output!r})\nsys.stdout.flush()\n"
+              f"sys.stderr.write({errors!r})\nsys.stderr.flush()\n{ending}\n")
+    return [sys.executable, "-c", script]
+
+
+class VerdictTest(unittest.TestCase):
+    def run_child(self, output, errors, end):
+        saved = sys.stdout, sys.stderr
+        sys.stdout, sys.stderr = Captured(), Captured()
+        try:
+            status, note = RUNNER.run(child(output, errors, end))
+            forwarded = (sys.stdout.buffer.getvalue().decode(),
+                         sys.stderr.buffer.getvalue().decode())
+        finally:
+            sys.stdout, sys.stderr = saved
+        return status, note, forwarded
+
+    def test_verdicts(self):
+        cases = [
+            # output, error output, end, exit status of the runner, start of its note
+            (PASSED, "", 0, 0, None),
+            (PASSED, PAGE_FAULT, 5, 0, "passed; Wine crashed at exit: wine: Unhandled page fault"),
+            (PASSED, "", signal.SIGSEGV, 0, "passed; Wine crashed at exit: Wine was killed by "
+                                            "SIGSEGV"),
+            # A failing test stays failed, whatever Wine did after it.
+            (FAILED, PAGE_FAULT, 5, 5, None),
+            (FAILED, "", 1, 1, None),
+            # No pass line: the test list of the discovery, or a test that crashed.
+            (LISTED, PAGE_FAULT, 5, 5, None),
+            ("[ RUN      ] Suite.Case\n", "", signal.SIGSEGV, 128 + signal.SIGSEGV, None),
+            # A non-zero exit after the pass line that is no crash is the program's own.
+            (PASSED, "", 3, 3, "failed: the program ended with exit status 3"),
+        ]
+        for output, errors, end, status, note in cases:
+            with self.subTest(output=output, errors=errors, end=end):
+                got_status, got_note, forwarded = self.run_child(output, errors, end)
+                self.assertEqual(got_status, status)
+                if note is None:
+                    self.assertIsNone(got_note)
+                else:
+                    self.assertIsNotNone(got_note)
+                    self.assertTrue(got_note.startswith(note), got_note)
+                # The program's output reaches the test's output whole, each on its stream.
+                self.assertEqual(forwarded, (output, errors))
+
+
+if __name__ == "__main__":
+    RUNNER = load_runner(sys.argv.pop(1))
+    unittest.main()
