@@ -1,9 +1,10 @@
 """A private X display for driving the built program from outside.
 
 XSession starts Xvfb on a free display number with openbox on it (or, for a kiosk's bare X
-server, without a window manager), runs programs there with a clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows, send
-real key events through the XTEST extension and read back what a window shows. The end-to-end
-tests and the start-up benchmarks use it; Python's standard library only.
+server, without a window manager; the screen split into monitors if asked), runs programs there
+with a clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows,
+send real key events through the XTEST extension and read back what a window shows. The
+end-to-end tests and the start-up benchmarks use it; Python's standard library only.
 """
 
 import os

@@ -37,8 +37,8 @@ constexpr TComposition kCapitals[] = {
     {u'U', kDiaeresis, 0xDC},  {u'Y', kAcute, 0xDD},
 };
 
-// Those whose small letter does not lie 0x20 above: Ÿ is 0x9F but ÿ 0xFF; Š Ž and š ž lie 0x10
-// apart.
+// Those whose small letter does not lie 0x20 above: Y with diaeresis is 0x9F, its small letter
+// 0xFF; S and Z with caron and their small letters lie 0x10 apart.
 constexpr TComposition kOthers[] = {
     {u'Y', kDiaeresis, 0x9F}, {u'y', kDiaeresis, 0xFF}, {u'S', kCaron, 0x8A},
     {u's', kCaron, 0x9A},     {u'Z', kCaron, 0x8E},     {u'z', kCaron, 0x9E},
