@@ -1,0 +1,746 @@
+#!/usr/bin/env python3
+"""Drives the web build of Knobelwix in headless Chromium the way a user does.
+
+usage: knobelwix_web_e2e.py SITE SCENARIO ARTIFACT_DIR
+
+SITE is the built folder of static files (Knobelwix.html and what it loads), served from
+127.0.0.1 by the test itself. Scenarios:
+  walk        the window's caption, client size, layout and centring, focus in the field;
+              Enter on the empty field and abc: the error report, its text and copy; 12 and
+              Enter: the result box, modal, its copy, focus back, again with Enter and Alt+L;
+              Alt+I, taken from the browser: the information box and its copy; Tab and
+              Shift+Tab inside the form, Enter and a letter on a button, a box's close box,
+              Escape doing nothing; Alt+S: the program ends with data-exit-code 0.
+  titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
+  density-1.25, density-2
+              a device pixel ratio of 1.25 (120 dpi) or 2: the window and its controls scaled by
+              the density rule, centred, the double-sized images drawn.
+  caption-buttons
+              the main window's maximise box fills the viewport and restores, its minimise box
+              leaves the caption bar and restores with the focus back, its close box ends the
+              program with data-exit-code 0.
+  small-viewport
+              a viewport smaller than the window: it stands at the page's origin.
+  accessibility
+              the browser's accessibility tree: the controls' roles and names, the field
+              labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
+  scripts-off, no-webassembly
+              a browser with scripts off or without WebAssembly: the page says in German what
+              is missing, and no window shows.
+  requests    a walk, then every request the page made was for a file of the site, nothing
+              was stored (cookies, local and session storage, IndexedDB, caches), the page
+              carries its Content-Security-Policy and nothing broke it.
+
+Keys are the browser's own input events (DevTools' Input.dispatchKeyEvent), so the page gets
+them as from a keyboard. On failure the page goes to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png
+and the page's console errors to standard error.
+"""
+
+import json
+import os
+import sys
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
+
+from browser import BrowserSession, missing_tools  # noqa: E402
+from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
+from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
+
+MAIN_CAPTION = "Knobelwix (V0.9)"
+TITLE = "Knobelwix"
+ERROR_TEXT = "'{}' ist kein g\u00fcltiger Integerwert."
+RULE = "-" * 27
+
+# The stored layout in pixels at 96 dpi: the client area, and each control's bounds in its
+# parent's client area (the three in the group box within it).
+CLIENT = (266, 231)
+CLIENT_AREA = ".kw-client"  # the part of a window below its caption bar
+IN_GROUP_BOX = {"LblAnzahl", "EdtAnzahl", "BitBtnLosGehts"}
+LAYOUT = {
+    "PnlUeberschrift": (8, 8, 249, 49),
+    "BitBtnSchliessen": (112, 194, 95, 28),
+    "GrpBoxWasMacheIch": (8, 82, 249, 84),
+    "LblAnzahl": (15, 41, None, None),  # sized to its text
+    "EdtAnzahl": (65, 39, 49, 21),
+    "BitBtnLosGehts": (138, 36, 95, 28),
+    "BitBtnInformation": (8, 194, 95, 28),
+}
+TAB_ORDER = ["EdtAnzahl", "BitBtnLosGehts", "BitBtnInformation", "BitBtnSchliessen"]
+# What the browser tells a screen reader of each control: role, name and access key.
+ACCESSIBLE = {
+    "PnlUeberschrift": ("heading", MAIN_CAPTION, None),
+    "GrpBoxWasMacheIch": ("group", "Was mache ich?", None),
+    "EdtAnzahl": ("textbox", "Anzahl:", None),
+    "BitBtnLosGehts": ("button", "Los geht's!", "Alt+L"),
+    "BitBtnInformation": ("button", "Information", "Alt+I"),
+    "BitBtnSchliessen": ("button", "Schlie\u00dfen", "Alt+S"),
+}
+
+
+def box_copy(caption, text):
+    """What Ctrl+C in a box with one OK button puts on the clipboard, exactly."""
+    return "".join(line + "\r\n" for line in (RULE, caption, RULE, text, RULE, "OK   ", RULE))
+
+
+def mul_div(number, numerator, denominator):
+    """number * numerator / denominator rounded half away from zero, as layouts are scaled."""
+    quotient, rest = divmod(abs(number * numerator), denominator)
+    return quotient + (2 * rest >= denominator)
+
+
+# --- checks the scenarios share ---------------------------------------------------------------
+
+
+def client_rect(driver):
+    """The main window's client area: the part of the window below its caption bar."""
+    rect = driver.rect(MAIN_WINDOW + " " + CLIENT_AREA)
+    check(rect is not None, f"the main window shows no client area {CLIENT_AREA}")
+    return rect
+
+
+def check_layout(driver, ratio):
+    """The client area and every control where the stored layout puts them, scaled by one
+    factor: at ratio 1 exactly the stored pixels; at ratio r the density rule's text height
+    h (of "0" in the window font at r x 96 dpi) over the stored 13, in device pixels."""
+    client = client_rect(driver)
+    device_width = round(client["width"] * ratio)
+    heights = [h for h in range(round(9 * ratio), round(17 * ratio) + 1)
+               if mul_div(CLIENT[0], h, 13) == device_width]
+    check(heights, f"the client area is {client['width']} x {client['height']} CSS px at ratio "
+                   f"{ratio}: no text height scales 266 to {device_width} device pixels")
+    height = heights[0]
+    if ratio == 1:
+        check(height == 13, f"at ratio 1 the client area is {client['width']} CSS px wide, "
+                            f"not {CLIENT[0]}")
+
+    def scaled(value):
+        return mul_div(value, height, 13)
+
+    def device(rect, key):
+        return round(rect[key] * ratio)
+
+    problems = []
+    want = (scaled(CLIENT[0]), scaled(CLIENT[1]))
+    got = (device(client, "width"), device(client, "height"))
+    if got != want:
+        problems.append(f"client area {got}, not {want}")
+    for name, bounds in LAYOUT.items():
+        rect = driver.rect(control(name))
+        if rect is None:
+            problems.append(f"{name} does not show")
+            continue
+        origin = (0, 0)
+        if name in IN_GROUP_BOX:
+            # A group box's client area is the whole box, where its stored layout puts it.
+            origin = (scaled(LAYOUT["GrpBoxWasMacheIch"][0]),
+                      scaled(LAYOUT["GrpBoxWasMacheIch"][1]))
+        left = device(rect, "left") - device(client, "left")
+        top = device(rect, "top") - device(client, "top")
+        expected = [origin[0] + scaled(bounds[0]), origin[1] + scaled(bounds[1])]
+        measured = [left, top]
+        if bounds[2] is not None:
+            expected += [scaled(bounds[2]), scaled(bounds[3])]
+            measured += [device(rect, "width"), device(rect, "height")]
+        # A CSS pixel at a fractional ratio may land half a device pixel off.
+        if any(abs(a - b) > (ratio > 1) for a, b in zip(measured, expected)):
+            problems.append(f"{name} at {measured}, not {expected}")
+    check(not problems, f"at ratio {ratio} (text height {height}): " + "; ".join(problems))
+    return height
+
+
+def check_centred(driver, ratio, what, rect=None):
+    rect = rect or driver.rect(MAIN_WINDOW)
+    viewport = driver.js("[document.documentElement.clientWidth,"
+                         " document.documentElement.clientHeight]")
+    # In device pixels, the way the page lays the window out: integer halves of the room left.
+    room = [round(viewport[0] * ratio) - round(rect["width"] * ratio),
+            round(viewport[1] * ratio) - round(rect["height"] * ratio)]
+    want = [max(0, room[0] // 2), max(0, room[1] // 2)]
+    got = [round(rect["left"] * ratio), round(rect["top"] * ratio)]
+    check(all(abs(a - b) <= 1 for a, b in zip(got, want)),
+          f"{what} {rect['width']} x {rect['height']} CSS px stands at {got} device px in a "
+          f"viewport of {viewport} CSS px, not centred at {want}")
+
+
+def main_caption(driver):
+    return driver.js(f"document.querySelector('{MAIN_WINDOW} [data-caption]')?.textContent"
+                     " ?? null")
+
+
+def beeps(driver):
+    return int(driver.js("document.documentElement.getAttribute('data-beeps') ?? '0'"))
+
+
+def copy_with_ctrl_c(driver, what):
+    """Ctrl+C in the open box: what it put on the clipboard; Failure unless it beeped once."""
+    session = driver.session
+    session.set_clipboard("(nothing copied)")
+    before = beeps(driver)
+    session.key("Ctrl+C")
+    session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
+                       f"Ctrl+C in {what} to put a copy on the clipboard")
+    check(beeps(driver) == before + 1, f"Ctrl+C in {what} beeped {beeps(driver) - before} times")
+    return session.clipboard()
+
+
+def expect_copy(driver, caption, text, what):
+    copy = copy_with_ctrl_c(driver, what)
+    expected = box_copy(caption, text)
+    check(copy == expected, f"Ctrl+C in {what} copied {copy!r}, not {expected!r}")
+
+
+def check_text_laid_out(driver, what):
+    """The open box shows its whole text, and wraps a line only where it would be wider than
+    half the viewport: the text is as wide as its longest line, or as that limit."""
+    laid_out = driver.js("""(() => {
+        const text = document.querySelector("[data-box] [data-text]");
+        const context = document.createElement("canvas").getContext("2d");
+        context.font = getComputedStyle(text).font;
+        const longest = Math.max(...text.innerText.split("\\n")
+                                     .map(line => context.measureText(line).width));
+        return {width: text.getBoundingClientRect().width, longest: longest,
+                limit: document.documentElement.clientWidth / 2,
+                clipped: text.scrollHeight > text.clientHeight
+                         || text.scrollWidth > text.clientWidth};
+    })()""")
+    wanted = min(laid_out["longest"], laid_out["limit"])
+    check(not laid_out["clipped"] and laid_out["width"] >= wanted - 1,
+          f"{what}: the text is laid out {laid_out['width']:g} px wide"
+          f"{' and cut off' if laid_out['clipped'] else ''}, its longest line is "
+          f"{laid_out['longest']:.1f} px and the limit half the viewport, "
+          f"{laid_out['limit']:g} px")
+
+
+def expect_result_box(driver, what, title=TITLE):
+    box = driver.expect_box(what, "dialog")
+    check(box["caption"] == title and box["text"] == "..." and box["icon"] is None,
+          f"{what}: caption {box['caption']!r}, text {box['text']!r} and icon {box['icon']!r},"
+          f" not {title!r}, '...' and none")
+    return box
+
+
+def expect_error_report(driver, typed, what, title=TITLE):
+    box = driver.expect_box(what, "alertdialog")
+    text = ERROR_TEXT.format(typed)
+    check(box["caption"] == title and box["text"] == text and box["icon"] == "error",
+          f"{what}: caption {box['caption']!r}, text {box['text']!r} and icon {box['icon']!r},"
+          f" not {title!r}, {text!r} and error")
+    return box
+
+
+def expect_information_box(driver, what):
+    box = driver.expect_box(what, "dialog")
+    check(box["caption"] == "Informationen" and box["icon"] == "information",
+          f"{what}: caption {box['caption']!r} and icon {box['icon']!r}")
+    return box
+
+
+def check_information_copy(driver):
+    copy = copy_with_ctrl_c(driver, "the information box")
+    lines = copy.split("\r\n")
+    check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
+          f"the information box's copy {copy!r}")
+    # Inside the text its lines end in a lone CR, as the program's text has them.
+    text = "\r\n".join(lines[3:-4])
+    rows = text.split("\r")
+    check("\n" not in text and len(rows) == 10
+          and rows[:3] == [MAIN_CAPTION, "Kleines \"Knobelwix-Programm\" zur Frage: "
+                                         "Was mache ich?", ""]
+          and rows[4] == rows[8] == "" and rows[9].startswith("Kontakt: "),
+          f"the information text in the copy {text!r}")
+
+
+# --- scenarios --------------------------------------------------------------------------------
+
+
+def check_start(driver):
+    session = driver.session
+    title = driver.js("document.title")
+    check(title == TITLE, f"the tab's title is {title!r}, not {TITLE!r}")
+    check(main_caption(driver) == MAIN_CAPTION,
+          f"the window's caption is {main_caption(driver)!r}, not {MAIN_CAPTION!r}")
+    check_layout(driver, 1)
+    check_centred(driver, 1, "the main window")
+    driver.wait_for_focus("EdtAnzahl", "the focus to be in the count field at start")
+    check(driver.field_text() == "", f"the field holds {driver.field_text()!r} at start")
+    session.grant_clipboard()
+
+
+def walk_boxes(driver):
+    session = driver.session
+    # Enter at once on the empty field, then abc: the error report each time.
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report for the empty field")
+    expect_copy(driver, TITLE, ERROR_TEXT.format(""), "the error report")
+    driver.close_box("Escape", "the error report for the empty field")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
+    session.type_text("abc")
+    session.key("Enter")
+    box = expect_error_report(driver, "abc", "the error report for abc")
+    check_centred(driver, 1, "the error report", box["rect"])
+    check_text_laid_out(driver, "the error report for abc")
+    driver.close_box("Enter", "the error report for abc")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
+    check(driver.field_text() == "abc", f"after the report the field holds "
+                                        f"{driver.field_text()!r}, not the abc typed")
+
+    session.key("Backspace", "Backspace", "Backspace")
+    session.type_text("12")
+    session.key("Enter")
+    box = expect_result_box(driver, "the result box for 12")
+    check_centred(driver, 1, "the result box", box["rect"])
+    check_modal(driver, box)
+    expect_copy(driver, TITLE, "...", "the result box")
+    driver.close_box("Enter", "the result box")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
+    check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
+    # Enter again runs once more on the 12 still there, and so does Alt+L.
+    session.key("Enter")
+    expect_result_box(driver, "the second result box for 12")
+    driver.close_box("Escape", "the second result box")
+    session.key("Alt+L")
+    expect_result_box(driver, "the result box after Alt+L")
+    driver.close_box("Enter", "the result box after Alt+L")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after Alt+L")
+
+    # The page takes an access key from the browser, so that no shortcut of the browser's
+    # fires: once the key has gone through the page, its default action is prevented. (The
+    # listener comes first and keeps the event; the page may stop it from going further.)
+    driver.js("addEventListener('keydown', event => { if (event.altKey && event.key === 'i')"
+              " window.accessKeyEvent = event; }, true)")
+    session.key("Alt+I")
+    box = expect_information_box(driver, "Alt+I")
+    check(driver.js("window.accessKeyEvent?.defaultPrevented ?? null") is True,
+          "Alt+I went on to the browser as well")
+    check_centred(driver, 1, "the information box", box["rect"])
+    check_text_laid_out(driver, "the information box")
+    check_information_copy(driver)
+    driver.close_box("Escape", "the information box")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the information box")
+
+
+def inside(point, rect):
+    return (rect["left"] <= point[0] < rect["left"] + rect["width"]
+            and rect["top"] <= point[1] < rect["top"] + rect["height"])
+
+
+def check_modal(driver, box):
+    """While a box is open the main window takes no input: not a click on one of its buttons
+    (the first that the box does not cover), not its access keys, and Tab stays in the box."""
+    session = driver.session
+    for name in ("BitBtnSchliessen", "BitBtnInformation", "BitBtnLosGehts"):
+        rect = driver.rect(control(name))
+        point = (rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2)
+        if not inside(point, box["rect"]):
+            break
+    else:
+        raise Failure(f"the box {box['rect']} covers all the main window's buttons")
+    for kind in ("mousePressed", "mouseReleased"):
+        session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
+                     x=point[0], y=point[1])
+    check(driver.boxes()[0]["focusInside"],
+          f"a click on {name} with the box open took the focus out of the box to "
+          f"{driver.js('document.activeElement.tagName')}")
+    session.key("Tab", "Alt+S", "Alt+I", "7")
+    boxes = driver.boxes()
+    check(len(boxes) == 1 and boxes[0]["focusInside"] and driver.exit_code() is None
+          and driver.field_text() == "12",
+          f"with the box open, a click on {name}, Tab, Alt+S, Alt+I and 7 reached the main "
+          f"window: boxes {boxes}, exit code {driver.exit_code()!r}, field "
+          f"{driver.field_text()!r}")
+
+
+def click(driver, selector, what):
+    """A click of the left mouse button in the middle of what the selector finds."""
+    rect = driver.rect(selector)
+    check(rect is not None, f"no {what} shows")
+    for kind in ("mousePressed", "mouseReleased"):
+        driver.session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
+                            x=rect["left"] + rect["width"] / 2,
+                            y=rect["top"] + rect["height"] / 2)
+
+
+def close_with_the_close_box(driver, what):
+    """A click on the close box in the open box's caption bar, which closes it."""
+    click(driver, '[data-box] [data-caption-button="close"]', f"close box on {what}")
+    driver.session.wait_until(lambda: not driver.boxes(), 5, f"its close box to close {what}")
+
+
+def walk_keys(driver):
+    session = driver.session
+    focus = [driver.focused_control()]
+    for _ in TAB_ORDER:
+        session.key("Tab")
+        focus.append(driver.focused_control())
+    check(focus == TAB_ORDER + TAB_ORDER[:1], f"Tab moves the focus through {focus}")
+    # Reached by the keyboard, the field's whole text is selected, so typing replaces it.
+    selected = driver.js("(field => [field.selectionStart, field.selectionEnd,"
+                         f" field.value.length])(document.querySelector('{control('EdtAnzahl')}'))")
+    check(selected[0] == 0 and selected[1] == selected[2] > 0,
+          f"tabbed into, the field selects {selected[:2]} of its {selected[2]} characters")
+    back = [driver.focused_control()]
+    for _ in TAB_ORDER:
+        session.key("Shift+Tab")
+        back.append(driver.focused_control())
+    check(back == TAB_ORDER[:1] + TAB_ORDER[::-1], f"Shift+Tab moves it through {back}")
+
+    # On a button Enter presses that button, and so does its letter alone.
+    session.key("Shift+Tab", "Shift+Tab")
+    check(driver.focused_control() == "BitBtnInformation",
+          f"two Shift+Tab from the field put the focus on {driver.focused_control()}")
+    session.key("Enter")
+    expect_information_box(driver, "Enter on the information button")
+    driver.close_box("Enter", "the information box")
+    driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
+    session.key("i")
+    expect_information_box(driver, "the letter I on the information button")
+    close_with_the_close_box(driver, "the information box")
+    driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
+
+    session.key("Tab")  # to the close button, whose Escape must not close either
+    session.key("Escape")
+    driver.expect_no_box("Escape on the close button")
+    check(driver.exit_code() is None and driver.rect(MAIN_WINDOW) is not None,
+          "Escape closed the window")
+    check(driver.focused_control() == "BitBtnSchliessen",
+          f"Escape moved the focus to {driver.focused_control()}")
+    session.key("Tab", "Escape")
+    check(driver.focused_control() == "EdtAnzahl" and driver.exit_code() is None
+          and not driver.boxes(), "Escape in the field did something")
+    # Only an Enter without Shift, Ctrl or Alt presses the default button.
+    for chord in ("Shift+Enter", "Ctrl+Enter", "Alt+Enter"):
+        session.key(chord)
+        driver.expect_no_box(f"{chord} in the field")
+
+
+def end_with_alt_s(driver):
+    driver.session.key("Alt+S")
+    driver.wait_for_exit("Alt+S")
+    check(driver.rect(MAIN_WINDOW) is None, "the main window still shows after the program ended")
+    said = driver.js("document.body.innerText")
+    check("beendet" in said, f"the page does not say that Knobelwix has ended: {said!r}")
+
+
+def walk(driver):
+    driver.start()
+    check_start(driver)
+    walk_boxes(driver)
+    walk_keys(driver)
+    end_with_alt_s(driver)
+
+
+# The page's address and the title made from its last segment: cut at the first full stop,
+# all but the first character in lower case, percent-escapes decoded first; an address that
+# ends in "/" takes the module's file name, Knobelwix.wasm.
+TITLES = {"DEMO.HTML": "Demo", "dice.GAME.html": "dice", "Mein%20SPIEL.htm": "Mein spiel",
+          "": "Knobelwix"}
+
+
+def titles(driver):
+    session = driver.session
+    for served, title in TITLES.items():
+        driver.page = served
+        session.open(served)
+        driver.wait_for_main_window()
+        got = driver.js("document.title")
+        check(got == title, f"served as {served!r}, the tab's title is {got!r}, not {title!r}")
+        check(main_caption(driver) == MAIN_CAPTION,
+              f"served as {served!r}, the window's caption is {main_caption(driver)!r}")
+    # The boxes of DEMO.HTML carry its title.
+    driver.page = "DEMO.HTML"
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report of DEMO.HTML", title="Demo")
+    driver.close_box("Enter", "the error report")
+    session.type_text("5")
+    session.key("Enter")
+    expect_result_box(driver, "the result box of DEMO.HTML", title="Demo")
+    driver.close_box("Enter", "the result box")
+
+
+def density(driver, ratio):
+    driver.start()
+    height = check_layout(driver, ratio)
+    check_centred(driver, ratio, "the main window")
+    # On a dense screen every image of the window (the glyphs, the caption's icon) is drawn
+    # from art with as many pixels as it covers, not blown up from the single-size one.
+    # decode() waits until the image has loaded (the page may show the window before).
+    images = driver.js(f"""Promise.all([...document.querySelectorAll('{MAIN_WINDOW} img')]
+        .map(async image => {{
+            await image.decode();
+            return [image.currentSrc.split("/").pop(), image.width,
+                    (await createImageBitmap(image)).width];
+        }}))""")
+    glyphs = [image for image in images if image[1] == 18]
+    blown_up = [image for image in images if image[2] < ratio * image[1]]
+    check(len(glyphs) == 3 and not blown_up,
+          f"at ratio {ratio} the window's images (file, CSS width, pixels) are {images}")
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    driver.session.type_text("7")
+    driver.session.key("Enter")
+    box = expect_result_box(driver, f"the result box at ratio {ratio}")
+    check_centred(driver, ratio, "the result box", box["rect"])
+    driver.session.screenshot(os.path.join(driver.artifacts, f"e2e-web-density-{ratio}.png"))
+    print(f"ratio {ratio}: text height {height}, main window {driver.rect(MAIN_WINDOW)}")
+
+
+def controls_in_client(driver):
+    """Each control's box relative to the main window's client area."""
+    client = client_rect(driver)
+    return {name: (rect["left"] - client["left"], rect["top"] - client["top"], rect["width"],
+                   rect["height"])
+            for name in LAYOUT for rect in [driver.rect(control(name))] if rect is not None}
+
+
+def caption_button(name):
+    return f'{MAIN_WINDOW} [data-caption-button="{name}"]'
+
+
+def caption_buttons(driver):
+    """The main window's caption buttons: maximise fills the viewport with the controls where
+    they were and restores, minimise leaves the caption bar alone and restores with the focus
+    back, and the close box ends the program."""
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    window, controls = driver.rect(MAIN_WINDOW), controls_in_client(driver)
+    viewport = driver.js("[document.documentElement.clientWidth,"
+                         " document.documentElement.clientHeight]")
+
+    click(driver, caption_button("maximise"), "maximise box")
+    grown = driver.rect(MAIN_WINDOW)
+    check((grown["left"], grown["top"], grown["width"], grown["height"])
+          == (0, 0, viewport[0], viewport[1]),
+          f"maximised, the window is {grown}, not the viewport {viewport}")
+    check(controls_in_client(driver) == controls,
+          "maximised, the controls no longer stand where they stood")
+    click(driver, caption_button("maximise"), "maximise box")
+    check(driver.rect(MAIN_WINDOW) == window,
+          f"restored, the window is {driver.rect(MAIN_WINDOW)}, not {window} as before")
+
+    click(driver, caption_button("minimise"), "minimise box")
+    check(driver.rect(MAIN_WINDOW + " " + CLIENT_AREA) is None,
+          "minimised, the window still shows its client area")
+    click(driver, caption_button("minimise"), "minimise box")
+    check(driver.rect(MAIN_WINDOW) == window and controls_in_client(driver) == controls,
+          f"restored from minimised, the window is {driver.rect(MAIN_WINDOW)}, not {window}")
+    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after minimising")
+
+    click(driver, caption_button("close"), "close box")
+    driver.wait_for_exit("a click on the close box")
+
+
+def small_viewport(driver):
+    # Headless Chromium keeps its window at least 500 pixels wide; the page's viewport can be
+    # made smaller.
+    driver.session.call("Emulation.setDeviceMetricsOverride", width=200, height=150,
+                        deviceScaleFactor=0, mobile=False)
+    driver.start()
+    rect = driver.rect(MAIN_WINDOW)
+    check(rect["left"] == 0 and rect["top"] == 0,
+          f"in a viewport smaller than the window it stands at {rect['left']}, {rect['top']}, "
+          "not at the page's origin")
+
+
+# --- accessibility ----------------------------------------------------------------------------
+
+
+def ax_value(node, key):
+    return (node.get(key) or {}).get("value")
+
+
+def ax_nodes(session):
+    """The accessibility tree's nodes that are not ignored, each as (role, name, node)."""
+    return [(ax_value(node, "role"), ax_value(node, "name"), node)
+            for node in session.accessibility_tree() if not node.get("ignored")]
+
+
+def ax_property(node, name):
+    return next((prop["value"].get("value") for prop in node.get("properties", [])
+                 if prop["name"] == name), None)
+
+
+def check_box_node(session, role, caption, text, what):
+    nodes = [(r, n, node) for r, n, node in ax_nodes(session) if r == role]
+    check(len(nodes) == 1 and nodes[0][1] == caption,
+          f"{what}: the tree holds {[(r, n) for r, n, _ in nodes]} of role {role}, not one "
+          f"named {caption!r}")
+    node = nodes[0][2]
+    check(ax_property(node, "modal") is True, f"{what}: the {role} is not modal")
+    # A screen reader reads the box's text with its name when it opens.
+    description = ax_value(node, "description") or ""
+    check(text in description,
+          f"{what}: the {role}'s description {description!r} does not hold its text {text!r}")
+
+
+def accessibility(driver):
+    driver.start()
+    session = driver.session
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    problems = []
+    for name, (role, label, shortcut) in ACCESSIBLE.items():
+        node = session.accessibility_node(control(name))
+        got = None if node is None else (ax_value(node, "role"), ax_value(node, "name"),
+                                         ax_property(node, "keyshortcuts"))
+        if got != (role, label, shortcut):
+            problems.append(f"{name} is {got}, not {(role, label, shortcut)}")
+    check(not problems, "in the accessibility tree " + "; ".join(problems))
+    textboxes = [name for role, name, _ in ax_nodes(session) if role == "textbox"]
+    check(textboxes == ["Anzahl:"], f"the tree's text fields are {textboxes}")
+
+    session.key("Enter")
+    driver.expect_box("the error report", "alertdialog")
+    check_box_node(session, "alertdialog", TITLE, ERROR_TEXT.format(""), "the error report")
+    driver.close_box("Enter", "the error report")
+    session.type_text("3")
+    session.key("Enter")
+    driver.expect_box("the result box", "dialog")
+    check_box_node(session, "dialog", TITLE, "...", "the result box")
+    driver.close_box("Enter", "the result box")
+    session.key("Alt+I")
+    driver.expect_box("the information box", "dialog")
+    check_box_node(session, "dialog", "Informationen", MAIN_CAPTION, "the information box")
+    driver.close_box("Enter", "the information box")
+
+
+# --- requests and storage ---------------------------------------------------------------------
+
+
+def site_files(site):
+    files = set()
+    for folder, _, names in os.walk(site):
+        for name in names:
+            files.add(os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/"))
+    return files
+
+
+def requests(driver):
+    session = driver.session
+    driver.start()
+    check_start(driver)
+    session.type_text("2147483647")
+    session.key("Enter")
+    expect_result_box(driver, "the result box for 2147483647")
+    driver.close_box("Enter", "the result box")
+    session.key("Alt+I")
+    expect_information_box(driver, "Alt+I")
+    driver.close_box("Escape", "the information box")
+
+    files = site_files(driver.site)
+    strays = []
+    for url in session.requested_urls():
+        parts = urllib.parse.urlsplit(url)
+        origin = f"{parts.scheme}://{parts.netloc}"
+        name = urllib.parse.unquote(parts.path).lstrip("/")
+        if origin != session.origin or name not in files:
+            strays.append(url)
+    check(not strays, f"the page asked for what is not a file of the site: {strays}")
+    failed = [entry for entry in session.server.logged() if entry[2] != 200]
+    check(not failed, f"the server answered requests with an error: {failed}")
+
+    stored = driver.js("""(async () => ({
+        cookie: document.cookie,
+        local: localStorage.length,
+        session: sessionStorage.length,
+        databases: (await indexedDB.databases()).map(database => database.name),
+        caches: await caches.keys(),
+        workers: (await navigator.serviceWorker.getRegistrations()).length,
+    }))()""")
+    cookies = session.call("Network.getCookies", urls=[session.origin])["cookies"]
+    check(stored == {"cookie": "", "local": 0, "session": 0, "databases": [], "caches": [],
+                     "workers": 0} and not cookies,
+          f"the page stored something: {stored}, cookies {cookies}")
+
+    policy = driver.js("""document.querySelector('meta[http-equiv="Content-Security-Policy"]')
+        ?.content ?? null""")
+    check(policy is not None, "the page carries no Content-Security-Policy")
+    directives = {part.split()[0]: part.split()[1:]
+                  for part in policy.split(";") if part.strip()}
+    scripts = directives.get("script-src", directives.get("default-src"))
+    check(scripts is not None and "'unsafe-inline'" not in scripts
+          and all(source in ("'self'", "'wasm-unsafe-eval'") for source in scripts)
+          and directives.get("default-src") in (["'self'"], ["'none'"]),
+          f"the page's policy allows more than its own files: {policy!r}")
+    inline = driver.js("[...document.scripts].filter(script => !script.src).length")
+    check(inline == 0, f"the page holds {inline} inline scripts")
+    problems = session.console_problems()
+    check(not problems, "the page reported errors: " + "; ".join(problems))
+    driver.session.key("Alt+S")
+    driver.wait_for_exit("Alt+S")
+    paths = sorted({urllib.parse.urlsplit(url).path for url in session.requested_urls()})
+    print(f"requests: {len(session.requested_urls())} for {len(paths)} of the site's "
+          f"{len(files)} files: " + ", ".join(paths))
+
+
+def check_says_what_is_missing(driver, missing):
+    session = driver.session
+    session.open("Knobelwix.html")
+    session.wait_until(lambda: missing in driver.js("document.body.innerText"), 10,
+                       f"the page to say that {missing} is missing")
+    check(driver.rect(MAIN_WINDOW) is None, f"without {missing} a main window shows")
+    print(f"without {missing}: {driver.js('document.body.innerText').strip()!r}")
+
+
+def scripts_off(driver):
+    check_says_what_is_missing(driver, "JavaScript")
+
+
+def no_webassembly(driver):
+    # A browser without WebAssembly: the page's scripts find no WebAssembly object. (V8's own
+    # switch for it is no longer honoured by Chromium.)
+    driver.session.call("Page.addScriptToEvaluateOnNewDocument",
+                        source="delete globalThis.WebAssembly;")
+    check_says_what_is_missing(driver, "WebAssembly")
+
+
+SCENARIOS = {"walk": walk, "titles": titles,
+             "density-1.25": lambda driver: density(driver, 1.25),
+             "density-2": lambda driver: density(driver, 2),
+             "caption-buttons": caption_buttons, "small-viewport": small_viewport,
+             "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
+             "no-webassembly": no_webassembly}
+# Scripts switched off in the browser's settings, as a user does.
+CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
+# Each scenario's browser: viewport in CSS pixels, device pixel ratio.
+BROWSERS = {"density-1.25": ((1024, 768), 1.25), "density-2": ((1024, 768), 2)}
+# The page under the other names of TITLES; the site's own address ("/") gets its index.html
+# from the server, as from any web server.
+ALIASES = {urllib.parse.unquote(served): "Knobelwix.html" for served in TITLES if served}
+
+
+def main(argv):
+    given = command_line(argv, __doc__, SCENARIOS)
+    if given is None:
+        return 2
+    site, scenario, artifacts = given
+    if tools_missing(missing_tools()):
+        return 1
+    check(os.path.isfile(os.path.join(site, "Knobelwix.html")), f"no Knobelwix.html in {site}")
+    drivers = []
+    viewport, ratio = BROWSERS.get(scenario, ((1024, 768), 1))
+
+    def open_session():
+        return BrowserSession(site, viewport=viewport, device_pixel_ratio=ratio,
+                              aliases=ALIASES,
+                              extra_arguments=CHROMIUM_ARGUMENTS.get(scenario, ()))
+
+    def play(session):
+        driver = PageDriver(session)
+        driver.site, driver.artifacts = site, artifacts
+        drivers.append(driver)
+        SCENARIOS[scenario](driver)
+        problems = session.console_problems()
+        check(not problems, "the page reported errors: " + "; ".join(problems))
+
+    def details(session):
+        lines = [session.browser_state(), "page console:"]
+        lines += ["  " + line for line in session.console_problems()]
+        lines.append("requests: " + json.dumps(session.server.logged()))
+        return lines
+
+    return run_scenario(f"web-{scenario}", artifacts, open_session, play, details)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
