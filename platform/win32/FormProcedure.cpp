@@ -1,5 +1,6 @@
 #include "FormProcedure.h"
 
+#include "Minimizing.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
@@ -27,7 +28,7 @@ LRESULT FormMessage(TNativeForm& native, HWND window, UINT message, WPARAM wPara
         // The main form is minimised with the application, whose window is the taskbar entry
         // and takes the form along.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && native.form.IsMainForm()) {
-            ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+            MinimizeApplication(ApplicationWindow());
             return 0;
         }
         break;

@@ -5,6 +5,8 @@
 
 #include "ApplicationTitle.h"
 #include "MessagePump.h"
+#include "Minimizing.h"
+#include "NoDisplay.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
@@ -75,11 +77,25 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
         PostMessageW(window, kActivateLastPopup, 0, 0);
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_RESTORE) {
-            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-            PostMessageW(window, kActivateLastPopup, 0, 0);
-            return result;
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            MinimizeApplication(window);
+            return 0;
         }
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            // Restored here rather than by Windows, which ignores the command while a box has
+            // the application window disabled: the box comes back with the program.
+            if (IsIconic(window))
+                ShowWindow(window, SW_RESTORE);
+            PostMessageW(window, kActivateLastPopup, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        // However the taskbar entry is minimised or restored, the forms go and come with it.
+        if (wParam == SIZE_MINIMIZED)
+            HideWithApplication(window);
+        else if (wParam == SIZE_RESTORED && ShowHiddenWithApplication())
+            PostMessageW(window, kActivateLastPopup, 0, 0);
         break;
     case kActivateLastPopup:
         ActivateLastPopup(window);
@@ -127,8 +143,9 @@ void TNativeApplication::CreateWindowWithTitle(const std::wstring& title)
                         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                         nullptr, nullptr, m_instance, this);
+    // The program's first window: when it cannot be made, there is no display to show one on.
     if (!m_window)
-        throw std::runtime_error("cannot create the application window");
+        EndWithoutDisplay(Cp1252FromWide(title));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
     // A window of no size is neither sized nor maximised.

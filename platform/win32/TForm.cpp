@@ -9,6 +9,7 @@
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
 #include "LayoutScaling.h"
+#include "Minimizing.h"
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TNativeApplication.h"
@@ -150,8 +151,9 @@ void TForm::Show()
     };
     const int command = StartupShowCommand();
     if (command == SW_SHOWMINNOACTIVE) {
-        showApplication();
-        ShowWindow(native.window, SW_SHOWNOACTIVATE);
+        // Only the taskbar entry shows, minimised, and the activation stays where it is; the
+        // form comes when the entry is restored.
+        ShowOnRestore(native.window);
         ShowWindow(application, SW_SHOWMINNOACTIVE);
         return;
     }

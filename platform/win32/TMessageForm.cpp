@@ -6,6 +6,7 @@
 #include "BoxRules.h"
 #include "KeyTarget.h"
 #include "MessagePump.h"
+#include "MulDiv.h"
 #include "TNativeApplication.h"
 #include "TaskModality.h"
 #include "WideText.h"
@@ -82,6 +83,20 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
     return {extent.right - extent.left, extent.bottom - extent.top};
 }
 
+// A push button of a dialog in that font: 50 x 14 dialog units, as Windows sizes the buttons of
+// its own dialogs. A dialog unit is a quarter of the font's average letter width across and an
+// eighth of its line height down, so the button grows with the font, and the font with the
+// screen's density: in 8-point Tahoma 75 x 23 pixels at 96 pixels per inch, 100 x 30 at 120.
+SIZE DialogButtonSize(HDC dc, HFONT font, int lineHeight)
+{
+    constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const SIZE letters = Measure(dc, font, kLetters, 0);
+    // The average letter width rounded as Windows rounds it for dialog units.
+    const int letterWidth = static_cast<int>((letters.cx / 26 + 1) / 2);
+    constexpr int kWidthUnits = 50, kHeightUnits = 14;
+    return {MulDiv(kWidthUnits, letterWidth, 4), MulDiv(kHeightUnits, lineHeight, 8)};
+}
+
 TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
                                      const std::string& text)
     : m_caption(caption), m_text(text), m_wideText(WideFromCp1252(WithLineBreaks(text, "\r\n")))
@@ -115,8 +130,10 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     content.text = {textSize.cx, textSize.cy};
     content.hasIcon = m_icon != nullptr;
     const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption), 0);
-    content.button =
-        BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, lineHeight + 10}, spacing);
+    const SIZE dialogButton = DialogButtonSize(dc, m_font, lineHeight);
+    const TSize roomy =
+        BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, dialogButton.cy}, spacing);
+    content.button = {std::max(roomy.width, static_cast<int>(dialogButton.cx)), roomy.height};
     content.spacing = spacing;
     // Room for the caption beside the caption bar's icon and three buttons: Windows draws only
     // the close box here, but a window manager that frames the box (Wine's, for one) may draw

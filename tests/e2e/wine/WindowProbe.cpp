@@ -1,17 +1,26 @@
 // What the Windows side of a running program shows, read from another process the way any
 // Windows tool reads it, for the end-to-end tests under Wine:
 //   window_probe windows    every top-level window of the session as one JSON object a line:
-//                           class, caption, styles, owner, rectangles, system menu, children,
-//                           and the active and focused window of its thread
+//                           class, caption, styles, owner, visibility, minimised state, whether
+//                           it is the foreground window, rectangles, system menu, children, and
+//                           the active and focused window of its thread
 //   window_probe clipboard  the clipboard's Unicode text as a JSON string, or null
 //   window_probe screen     the screen's size, pixels per inch and button-face colour
 //   window_probe run SHOW PROGRAM
 //                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
 //                           as a shell's shortcut does, and ends with its exit code
-// The first three end their output with the line "end", which says that it is whole.
+//   window_probe syscommand WINDOW COMMAND
+//                           posts the window (a handle as "windows" gives it) the system-menu
+//                           command (an SC_ number), as a click on a caption bar's box does
+//   window_probe point WINDOW HITCODE
+//                           "x y": where on the screen the window's caption bar has the part
+//                           of that hit-test code (an HT number), such as its minimise box
+// All but run end their output with the line "end", which says that it is whole.
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -125,13 +134,14 @@ BOOL CALLBACK PrintTopLevel(HWND window, LPARAM)
     children += "]";
     std::printf("{\"handle\": %s, \"class\": %s, \"text\": %s, \"style\": %ld, \"exStyle\": %ld, "
                 "\"owner\": %s, \"process\": %lu, \"visible\": %s, \"enabled\": %s, "
-                "\"showCmd\": %u, \"rect\": %s, \"client\": [%ld, %ld], \"clientOrigin\": "
-                "[%ld, %ld], \"systemMenu\": %s, \"active\": %s, \"focus\": %s, "
-                "\"children\": %s}\n",
+                "\"iconic\": %s, \"foreground\": %s, \"showCmd\": %u, \"rect\": %s, "
+                "\"client\": [%ld, %ld], \"clientOrigin\": [%ld, %ld], \"systemMenu\": %s, "
+                "\"active\": %s, \"focus\": %s, \"children\": %s}\n",
                 Handle(window).c_str(), Json(windowClass).c_str(), Json(TextOf(window)).c_str(),
                 GetWindowLongW(window, GWL_STYLE), GetWindowLongW(window, GWL_EXSTYLE),
                 Handle(GetWindow(window, GW_OWNER)).c_str(), process,
                 Bool(IsWindowVisible(window)).c_str(), Bool(IsWindowEnabled(window)).c_str(),
+                Bool(IsIconic(window)).c_str(), Bool(window == GetForegroundWindow()).c_str(),
                 placement.showCmd, Rect(rect).c_str(), client.right, client.bottom, origin.x,
                 origin.y, SystemMenu(window).c_str(), Handle(gui.hwndActive).c_str(),
                 Handle(gui.hwndFocus).c_str(), children.c_str());
@@ -187,6 +197,51 @@ int Run(int show, const char* program)
     return static_cast<int>(code);
 }
 
+// Sends the window a command of its system menu, as its caption bar's boxes do.
+int SystemCommand(const char* window, const char* command)
+{
+    const auto handle = reinterpret_cast<HWND>(std::strtoul(window, nullptr, 10));
+    if (!IsWindow(handle)) {
+        std::fprintf(stderr, "no window %s\n", window);
+        return 1;
+    }
+    PostMessageW(handle, WM_SYSCOMMAND, std::strtoul(command, nullptr, 0), 0);
+    return 0;
+}
+
+// The centre of the part of the window's caption bar (or frame) where the window reports the
+// hit-test code (an HT number, as WM_NCHITTEST gives it): where a click on its minimise box, for
+// one, goes. Prints "x y" in screen coordinates.
+int PointOf(const char* window, const char* hitCode)
+{
+    const auto handle = reinterpret_cast<HWND>(std::strtoul(window, nullptr, 10));
+    const LRESULT wanted = std::strtol(hitCode, nullptr, 0);
+    RECT rect;
+    if (!GetWindowRect(handle, &rect)) {
+        std::fprintf(stderr, "no window %s\n", window);
+        return 1;
+    }
+    const int band = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) + 4;
+    RECT found{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    // Every second pixel each way: the boxes are far wider, and each test is a message.
+    for (LONG y = rect.top; y < std::min(rect.bottom, rect.top + band); y += 2)
+        for (LONG x = rect.left; x < rect.right; x += 2) {
+            DWORD_PTR code = 0;
+            if (SendMessageTimeoutW(handle, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
+                                    1000, &code) &&
+                static_cast<LRESULT>(code) == wanted) {
+                found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x),
+                         std::max(found.bottom, y)};
+            }
+        }
+    if (found.left > found.right) {
+        std::fprintf(stderr, "window %s has no part with the hit-test code %s\n", window, hitCode);
+        return 1;
+    }
+    std::printf("%ld %ld\n", (found.left + found.right) / 2, (found.top + found.bottom) / 2);
+    return 0;
+}
+
 // Ends the output of a reading with its last line: a run that printed it has done its work, also
 // when Wine crashes afterwards as the process ends.
 int Whole(int code)
@@ -213,6 +268,11 @@ int main(int argc, char** argv)
         return Whole(PrintScreen());
     if (command == "run" && argc == 4)
         return Run(std::atoi(argv[2]), argv[3]);
-    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM\n");
+    if (command == "syscommand" && argc == 4)
+        return Whole(SystemCommand(argv[2], argv[3]));
+    if (command == "point" && argc == 4)
+        return Whole(PointOf(argv[2], argv[3]));
+    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
+                         "syscommand WINDOW COMMAND|point WINDOW HITCODE\n");
     return 2;
 }

@@ -11,6 +11,7 @@ by the probe. On failure the screen goes to ARTIFACT_DIR/e2e-wine-SCENARIO-failu
 
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -19,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import wine_session as ws  # noqa: E402
 from pixels import Image, caption_is_elided  # noqa: E402
-from scenario import check, run_scenario, tools_missing  # noqa: E402
+from scenario import Failure, check, run_scenario, tools_missing  # noqa: E402
 from wine_session import SessionError, WineSession, child, settle  # noqa: E402
 from xsession import missing_tools  # noqa: E402
 
@@ -405,10 +406,22 @@ def layout_of(run):
     return tuple(main["client"]), controls
 
 
+def box_button_size(run):
+    """(width, height) of the OK button of the result box, for a run of 1."""
+    run.wait_focus("", "the focus in the field")
+    run.session.type_text("1")
+    run.session.key("Return")
+    left, top, right, bottom = child(run.box(), "Button", "OK")["rect"]
+    run.close_box("Escape")
+    return right - left, bottom - top
+
+
 def scenario_dpi_120(run, context):
-    """At 120 pixels per inch the window and every control grow by the same factor."""
+    """At 120 pixels per inch the window and every control grow by the same factor, and so do
+    the box's button's width and height."""
     run.start()
     small_client, small = layout_of(run)
+    small_button = box_button_size(run)
     run.end_with_alt_f4()
     run.session.close()
     with WineSession(context.prefix, context.probe, pixels_per_inch=120) as session:
@@ -430,6 +443,11 @@ def scenario_dpi_120(run, context):
                 for before, after in zip(bounds, grown):
                     check(abs(after - before * factor) <= tolerance,
                           f"{name} went from {bounds} to {grown}, not by {factor:.3f}")
+            # The box's button grows with the box's font, the system's message font.
+            large_button = box_button_size(large_run)
+            growth = [after / before for before, after in zip(small_button, large_button)]
+            check(min(growth) >= 1.2 and abs(growth[0] - growth[1]) <= 0.05,
+                  f"the box's OK went from {small_button} to {large_button}")
             large_run.end_with_alt_f4()
         finally:
             session._set_density(96)
@@ -453,8 +471,9 @@ def started_maximised(window):
 
 def scenario_show_states(run, context):
     """Maximised and minimised-without-activation start-up states are honoured; minimised
-    (with activation) shows the window normally. Minimised, the application's taskbar entry
-    restores the window with the focus back in the field."""
+    (with activation) shows the window normally. Started minimised without activation, only the
+    taskbar entry shows, minimised, the window that was active stays so, and restoring the
+    entry brings the form with the focus in the field."""
     run.start(show=SW_SHOWMAXIMIZED)
     run.session.wait_until(lambda: started_maximised(run.session.refreshed(run.main)), 10,
                            "the main form to start maximised")
@@ -465,26 +484,189 @@ def scenario_show_states(run, context):
     check(run.main["showCmd"] in SW_NORMAL_STATES, f"show state {run.main['showCmd']}")
     run.end_with_alt_f4()
 
+    # Another program's window is active when Knobelwix starts.
+    run.session.start(["wine", "notepad"], name="notepad")
+    other = run.session.window("Notepad")
+    run.session.wait_until(lambda: run.session.refreshed(other)["foreground"], 10,
+                           "the other program's window to be active")
+    other_x = xwindow_of(run, ".*Notepad")
+    run.session.wait_until(lambda: run.session.focused_window() == other_x, 10,
+                           "the other program's window to have the keyboard")
     run.process = run.session.start(["wine", run.session.probe_program, "run",
                                      str(SW_SHOWMINNOACTIVE), run.exe])
-    application = run.session.window("TApplication", run.process)
-    run.session.wait_until(lambda: run.session.refreshed(application)["showCmd"]
-                           == SW_SHOWMINIMIZED, 10, "the application to start minimised")
-    run.main = run.session.window("TForm1", run.process)
-    form = xwindow_of(run, re.escape(MAIN_CAPTION), visible=False)
-    check(not x_mapped(run, form), "the main form shows while the application is minimised")
-    # The taskbar entry is the application window: activating it brings the form back.
+    run.application = run.session.window("TApplication", run.process)
+    run.session.wait_until(lambda: run.session.refreshed(run.application)["iconic"], 10,
+                           "the application to start minimised")
+    settle(1.0)  # time for a form or an activation that should not come
+    forms = [window for window in run.session.windows() if window["class"] == "TForm1"]
+    check(len(forms) == 1, f"{len(forms)} main forms")
+    run.main = forms[0]
+    check(not run.main["visible"], "the main form shows while the application is minimised")
+    check(run.session.refreshed(other)["foreground"]
+          and run.session.focused_window() == other_x,
+          "the start took the activation from the other program's window")
+    restore_through_taskbar_entry(run)
+    wait_restored(run, "", "the taskbar entry", xwindow_of(run, re.escape(MAIN_CAPTION)))
+    run.end_with_alt_f4()
+
+
+SC_MINIMIZE = 0xF020
+HTCAPTION, HTMINBUTTON = 2, 8
+
+
+def application_minimised(run):
+    """The application window is minimised and no form of it shows."""
+    application = run.session.refreshed(run.application)
+    return application["iconic"] and not run.session.refreshed(run.main)["visible"]
+
+
+def wait_minimised(run, how):
+    run.session.wait_until(lambda: application_minimised(run), 10,
+                           f"{how} to minimise the application and hide the main form")
+
+
+def wait_restored(run, focus, how, form=None):
+    """The application window restored, the form shown and active with the focus on `focus`,
+    and the keyboard there: Tab moves the focus on. `form` is the form's X window where a
+    window manager hands out X's input focus."""
+    def restored():
+        main = run.session.refreshed(run.main)
+        return (not run.session.refreshed(run.application)["iconic"] and main["visible"]
+                and not main["iconic"] and main["foreground"])
+
+    run.session.wait_until(restored, 10, f"{how} to bring back the main form, active")
+    run.wait_focus(focus, f"the focus back on {focus!r} after {how}")
+    if form is not None:
+        x_focus_to(run, form, "the main form", how)
+    run.session.key("Tab")
+    run.session.wait_until(lambda: run.focused()[1] != focus, 10,
+                           f"Tab to move the focus on after {how}")
+    run.session.key("shift+Tab")
+    run.wait_focus(focus, f"Shift+Tab to bring the focus back to {focus!r}")
+
+
+def x_focus_to(run, window, what, how):
+    """Waits for X's input focus on the restored window. Wine 8 hands it over only while it
+    handles the window manager's focus request for the taskbar entry, which having no size
+    cannot take it itself; when that request comes before the window is mapped again, X's focus
+    stays with the window manager although Windows has made the window active, and Wine asks
+    for it no more. That is Wine's, and said so; the window is then activated on the X side, as
+    a click on it would."""
+    try:
+        run.session.wait_until(lambda: run.session.focused_window() == window, 2,
+                               f"X's input focus on {what} after {how}")
+    except SessionError:
+        print(f"note: after {how} Wine left X's input focus with the window manager although "
+              f"{what} is active on the Windows side; it is activated on the X side")
+        run.session.run(["xdotool", "windowactivate", "--sync", str(window)])
+        run.session.wait_until(lambda: run.session.focused_window() == window, 10,
+                               f"X's input focus on {what} after {how} and a click")
+
+
+def restore_through_taskbar_entry(run):
+    """Activates the taskbar entry, the application window's, as a taskbar does."""
     entry = run.session.x_windows("^Knobelwix$", visible=False)
     check(entry, "the application window has no X window to serve as the taskbar entry")
     run.session.run(["xdotool", "windowactivate", str(entry[0])])
-    run.session.wait_until(lambda: x_mapped(run, form), 10, "the main form to show again")
-    run.wait_focus("", "the focus in the field after the restore")
-    # Wine and openbox agree that the form is active, but X's input focus stays with openbox
-    # after a restore through the taskbar entry until the form is activated on the X side too.
-    run.session.run(["xdotool", "windowactivate", "--sync", str(form)])
-    run.session.key("alt+F4")
-    code = run.session.wait_for_exit(run.process)
-    check(code == 0, f"the program ended with code {code}, not 0")
+
+
+def click_at(run, point, clicks=1):
+    x, y = point.split()
+    run.session.run(["xdotool", "mousemove", x, y, "click", "--repeat", str(clicks), "--delay",
+                     "80", "1"])
+
+
+def scenario_minimise(run, context):
+    """The main form's minimise box minimises the application: the form goes from the screen
+    with the taskbar entry, and restoring the entry brings both back, the form active with the
+    focus where it was. With a window manager: its minimise box, and the system command."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    form = xwindow_of(run, re.escape(MAIN_CAPTION))
+    ways = {
+        "the window manager's minimise box":
+            lambda: run.session.run(["xdotool", "windowminimize", str(form)]),
+        "the minimise command": lambda: run.session.system_command(run.main, SC_MINIMIZE),
+    }
+    for how, minimise in ways.items():
+        minimise()
+        wait_minimised(run, how)
+        check(not x_mapped(run, form), f"after {how} the main form is still on the X display")
+        restore_through_taskbar_entry(run)
+        wait_restored(run, "&Information", f"the taskbar entry after {how}", form)
+        check(x_mapped(run, form), f"after {how} and the restore the form is not on the display")
+
+    # A box open: the taskbar entry's minimise command takes it along, and the restore brings
+    # it back in front of the form, which still waits for it.
+    run.session.key("Return")
+    box = run.box()
+    run.session.system_command(run.application, SC_MINIMIZE)
+    run.session.wait_until(lambda: application_minimised(run)
+                           and not run.session.refreshed(box)["visible"], 10,
+                           "the minimise command to take the box along")
+    restore_through_taskbar_entry(run)
+    run.session.wait_until(lambda: run.session.refreshed(box)["foreground"]
+                           and run.session.refreshed(run.main)["visible"], 10,
+                           "the taskbar entry to bring back the form and the box in front")
+    check(not run.session.refreshed(run.main)["enabled"], "the form takes input beside the box")
+    x_focus_to(run, xwindow_of(run, "Informationen"), "the box", "the restore with a box")
+    run.close_box("Escape")
+    run.wait_focus("&Information", "the focus back on the information button after the box")
+    run.end_with_alt_f4()
+
+
+def scenario_minimise_desktop(run, context):
+    """The same in Wine's virtual desktop, where Wine draws the boxes and the minimised entry
+    itself: a click on the minimise box, and the system command; a double click on the
+    minimised entry restores."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.key("Tab", "Tab")
+    run.wait_focus("&Information", "the focus on the information button")
+    ways = {
+        "a click on the minimise box":
+            lambda: click_at(run, run.session.point_of(run.main, HTMINBUTTON)),
+        "the minimise command": lambda: run.session.system_command(run.main, SC_MINIMIZE),
+    }
+    for how, minimise in ways.items():
+        minimise()
+        wait_minimised(run, how)
+        entry = run.session.point_of(run.application, HTCAPTION)
+        click_at(run, entry, clicks=2)
+        wait_restored(run, "&Information", f"the minimised entry after {how}")
+    run.end_with_alt_f4()
+
+
+def unused_display():
+    """A display name that no X server answers to."""
+    number = 900
+    while os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        number += 1
+    return f":{number}"
+
+
+def scenario_no_display(run, context):
+    """Without a display (DISPLAY unset, or naming no server) the program says so in one German
+    line on standard error and ends with exit code 1: no uncaught exception, no hang."""
+    for display in (None, unused_display()):
+        env = {key: value for key, value in run.session.env.items() if key != "DISPLAY"}
+        if display is not None:
+            env["DISPLAY"] = display
+        # The session's Wine server serves its X display; the program starts a server of its own.
+        run.session._stop_wine()
+        try:
+            done = subprocess.run(["wine", run.exe], env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"DISPLAY={display}: the program did not end within 30 s") from None
+        finally:
+            run.session._stop_wine()
+        lines = done.stderr.decode(errors="replace").splitlines()
+        check(done.returncode == 1 and len(lines) == 1
+              and lines[0].startswith("Knobelwix: Keine Anzeige gefunden"),
+              f"DISPLAY={display}: exit code {done.returncode}, standard error {lines}")
 
 
 SCENARIOS = {
@@ -497,7 +679,12 @@ SCENARIOS = {
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
     "show-states": scenario_show_states,
+    "no-display": scenario_no_display,
+    "minimise": scenario_minimise,
+    "minimise-desktop": scenario_minimise_desktop,
 }
+# The sessions of the scenarios that need one of their own: Wine's virtual desktop.
+SESSION_OPTIONS = {"minimise-desktop": {"desktop": "1024x768"}}
 
 
 def main(argv):
@@ -526,8 +713,9 @@ def main(argv):
         return ["program output:" + run.session.output_of(run.process)
                 for run in runs if run.process is not None]
 
-    return run_scenario(f"wine-{scenario}", artifacts, lambda: WineSession(prefix, probe), play,
-                        details)
+    options = SESSION_OPTIONS.get(scenario, {})
+    return run_scenario(f"wine-{scenario}", artifacts,
+                        lambda: WineSession(prefix, probe, **options), play, details)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ its exact line ends. Python's standard library only.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -37,6 +38,8 @@ PREFIX_STAMP = "knobelwix-e2e-prefix-made"
 WINE_FONTS = "/usr/share/wine/fonts"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+EXPLORER_KEY = r"HKCU\Software\Wine\Explorer"
+DESKTOP_NAME = "Knobelwix"
 
 
 def wine_environment(prefix):
@@ -99,13 +102,16 @@ def make_prefix(prefix):
 
 
 class WineSession(XSession):
-    """An X session whose programs run under Wine in `prefix`, at `pixels_per_inch`."""
+    """An X session whose programs run under Wine in `prefix`, at `pixels_per_inch`; with
+    `desktop` ("WIDTHxHEIGHT") in Wine's virtual desktop of that size, one X window in which Wine
+    draws every window itself, frames and all, with no window manager of X's between."""
 
-    def __init__(self, prefix, probe, pixels_per_inch=96, **kwargs):
+    def __init__(self, prefix, probe, pixels_per_inch=96, desktop=None, **kwargs):
         super().__init__(**kwargs)
         self.prefix = prefix
         self.probe_program = probe
         self.pixels_per_inch = pixels_per_inch
+        self.desktop = desktop
 
     def __enter__(self):
         super().__enter__()
@@ -114,6 +120,9 @@ class WineSession(XSession):
             # A Wine server left from an earlier test serves another display; this session
             # starts its own.
             self._stop_wine()
+            # Also when no virtual desktop is asked for: an earlier run that broke off may have
+            # left Wine's setting for one in the prefix.
+            self._set_desktop(self.desktop)
             self._set_density(self.pixels_per_inch)
         except SessionError as failure:
             self.close()
@@ -130,6 +139,9 @@ class WineSession(XSession):
                     process.terminate()
         if self.env is not None:
             self._stop_wine()
+            if self.desktop is not None:
+                self._set_desktop(None)
+                self._stop_wine()
         super().close()
 
     def _stop_wine(self):
@@ -144,18 +156,34 @@ class WineSession(XSession):
         # The registry reaches the disk, and the next process, when the server ends.
         self._stop_wine()
 
+    def _set_desktop(self, size):
+        """Wine's virtual desktop for every program of the prefix, or none: the setting of
+        Wine's own configuration, which takes effect with the next Wine server."""
+        if size is not None:
+            _run_wine(self.env, ["reg", "add", EXPLORER_KEY, "/v", "Desktop", "/d",
+                                 DESKTOP_NAME, "/f"])
+            _run_wine(self.env, ["reg", "add", EXPLORER_KEY + r"\Desktops", "/v", DESKTOP_NAME,
+                                 "/d", size, "/f"])
+        else:
+            # The key itself may be missing, and with it the setting.
+            _run_wine(self.env, ["reg", "add", EXPLORER_KEY, "/f"])
+            if re.search(r"^\s+Desktop\s+REG_", _run_wine(self.env, ["reg", "query", EXPLORER_KEY]),
+                         re.MULTILINE):
+                _run_wine(self.env, ["reg", "delete", EXPLORER_KEY, "/v", "Desktop", "/f"])
+
     # --- the Windows side ---------------------------------------------------------------------
 
     def start_exe(self, exe, name="program"):
         return self.start(["wine", exe], name=name)
 
-    def _probe(self, reading):
-        """The lines of one reading of window_probe.exe, without the line that ends them."""
-        out = _run_wine(self.env, [self.probe_program, reading], timeout=30,
+    def _probe(self, *arguments):
+        """The lines of one reading (or command) of window_probe.exe, without the line that
+        ends them."""
+        out = _run_wine(self.env, [self.probe_program, *arguments], timeout=30,
                         whole=_probe_output_whole)
         if not _probe_output_whole(out):
-            raise SessionError(f"window_probe {reading} ended without its last line: "
-                               f"{out[-400:]!r}")
+            raise SessionError(f"window_probe {' '.join(arguments)} ended without its last "
+                               f"line: {out[-400:]!r}")
         return out.splitlines()[:-1]
 
     def windows(self):
@@ -200,6 +228,16 @@ class WineSession(XSession):
                               env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=10)
         return [int(word) for word in done.stdout.split()]  # exit code 1 means none
+
+    def system_command(self, window, command):
+        """Sends the window (as windows() gives it) a command of its system menu (an SC_
+        number), as the boxes of its caption bar do."""
+        self._probe("syscommand", str(window["handle"]), str(command))
+
+    def point_of(self, window, hit_code):
+        """"x y": the screen point in the middle of the part of the window's caption bar that
+        has the hit-test code (an HT number), such as its minimise box."""
+        return self._probe("point", str(window["handle"]), str(hit_code))[-1]
 
     def clipboard(self):
         return json.loads(self._probe("clipboard")[-1])
