@@ -34,6 +34,13 @@ def error_icon_pixels(rgb):
                if rgb[i] >= 160 and rgb[i + 1] <= 96 and rgb[i + 2] <= 96)
 
 
+def glyph_green_pixels(rgb):
+    """Pixels of the olive green of the toolkit's icon for an OK button (a tick and an arrow); a
+    box's error icon, text, buttons and frames (grey, red, blue) have none."""
+    return sum(1 for i in range(0, len(rgb), 3)
+               if rgb[i + 1] >= rgb[i] + 10 and rgb[i + 1] >= rgb[i + 2] + 15)
+
+
 class Driver:
     def __init__(self, session, program):
         self.session = session
@@ -51,8 +58,8 @@ class Driver:
     def wait_for_focus_on_main(self, what):
         self.session.wait_until(lambda: self.session.focused_window() == self.main, 10, what)
 
-    def expect_box(self, what):
-        box = self.session.wait_for_window(BOX, self.app, timeout=20)
+    def expect_box(self, what, title=BOX):
+        box = self.session.wait_for_window(title, self.app, timeout=20)
         check(box != self.main, f"{what}: the box is the main window itself")
         owner = self.session.window_property(box, "WM_TRANSIENT_FOR") or ""
         check(owner.endswith(hex(self.main)),
@@ -61,9 +68,9 @@ class Driver:
         check("_NET_WM_STATE_MODAL" in state, f"{what}: the box is not modal ({state!r})")
         return box
 
-    def close_box(self, box, key, what):
+    def close_box(self, box, key, what, title=BOX):
         self.session.key(key)
-        self.session.wait_until(lambda: box not in self.session.visible_windows(BOX, self.app),
+        self.session.wait_until(lambda: box not in self.session.visible_windows(title, self.app),
                                 10, f"{key} to close {what}")
         self.wait_for_focus_on_main(f"the focus to come back to the main window after {what}")
         check(self.app.poll() is None, f"the program ended with code {self.app.returncode} "
@@ -78,8 +85,12 @@ class Driver:
 
     def expect_error_box(self, what):
         box = self.expect_box(what)
-        red = error_icon_pixels(self.session.settled_pixels(box))
+        rgb = self.session.settled_pixels(box)
+        red = error_icon_pixels(rgb)
         check(red >= 20, f"{what}: the box shows no error icon ({red} red pixels)")
+        green = glyph_green_pixels(rgb)
+        check(green == 0, f"{what}: the box's OK carries an icon ({green} green pixels), as the "
+                          "other boxes' OK does not")
         return box
 
     def quit_with_alt_f4(self):

@@ -7,7 +7,7 @@ import os
 import sys
 import traceback
 
-from session import SessionError
+from session import HarnessError, SessionError
 
 
 class Failure(Exception):
@@ -41,18 +41,37 @@ def run_scenario(name, artifacts, open_session, play, details=lambda session: []
     """Runs play(session) in the session open_session() opens; the exit code for the script.
 
     On a failure the screen goes to ARTIFACT_DIR/e2e-NAME-failure.png, the failure and the lines
-    of details(session) to standard error, and a traceback too when the script itself broke."""
-    with open_session() as session:
-        try:
-            play(session)
-        except Exception as failure:
-            shot = os.path.join(artifacts, f"e2e-{name}-failure.png")
+    of details(session) to standard error, and a traceback too when the script itself broke.
+    When the desktop did not start, or one of its servers ended during the run, the failure is
+    the harness's and says so ("HARNESS FAILED"); it is never tried again."""
+    try:
+        session = open_session().__enter__()
+    except HarnessError as failure:
+        print(f"HARNESS FAILED: the desktop for {name} did not start, the program was not run: "
+              f"{failure}", file=sys.stderr)
+        return 1
+    try:
+        play(session)
+        # A server that ends once the scenario is done is no finding about the program.
+        for server in session.ended_servers():
+            print(f"note: the scenario passed; then the harness's {server} ended",
+                  file=sys.stderr)
+    except Exception as failure:
+        shot = os.path.join(artifacts, f"e2e-{name}-failure.png")
+        ended = session.ended_servers()
+        if not ended:
             session.screenshot(shot)
-            if not isinstance(failure, (Failure, SessionError)):
-                traceback.print_exc()
+        if not isinstance(failure, (Failure, SessionError)):
+            traceback.print_exc()
+        if ended:
+            print(f"HARNESS FAILED: {', '.join(ended)} ended during {name}; what the scenario "
+                  f"met then: {failure}", file=sys.stderr)
+        else:
             print(f"FAILED: {failure}\nscreen: {shot}", file=sys.stderr)
-            for line in details(session):
-                print(line, file=sys.stderr)
-            return 1
+        for line in details(session):
+            print(line, file=sys.stderr)
+        return 1
+    finally:
+        session.__exit__(None, None, None)
     print(f"{name}: passed")
     return 0

@@ -6,6 +6,7 @@ WaylandSession (tests/e2e/waylandsession.py) build on it; Python's standard libr
 
 import ctypes
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -17,6 +18,11 @@ POLL_SECONDS = 0.02
 
 class SessionError(Exception):
     """The display, the window manager or a window did not do what was waited for."""
+
+
+class HarnessError(SessionError):
+    """The desktop itself (the display server, the window manager, the compositor) failed to
+    start or ended: no finding about the program, which is then not judged."""
 
 
 def missing(tools):
@@ -76,6 +82,9 @@ class Session:
         self._dir = tempfile.TemporaryDirectory(prefix=self._folder_prefix)
         try:
             self._start()
+        except SessionError as failure:
+            self.close()
+            raise HarnessError(str(failure)) from failure
         except BaseException:
             self.close()
             raise
@@ -98,6 +107,11 @@ class Session:
 
     def _start(self):
         raise NotImplementedError
+
+    def ended_servers(self):
+        """"name (code)" of each of the session's own servers that has ended by now."""
+        return [f"{process.server_name} ({process.returncode})" for process in self._servers
+                if process.poll() is not None]
 
     # --- the session's folder -----------------------------------------------------------------
 
@@ -129,6 +143,33 @@ class Session:
             return ""
         return "".join("\n  " + line for line in text)
 
+    # --- a session bus ------------------------------------------------------------------------
+
+    def start_session_bus(self):
+        """Starts a session bus of the session's own (dbus-daemon, which starts the accessibility
+        bus when a program asks for it) and puts its address into the session's environment."""
+        reader, writer = os.pipe()
+        try:
+            self._serve(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         f"--print-address={writer}"], "dbus", pass_fds=(writer,))
+            os.close(writer)
+            writer = None
+            address = b""
+            deadline = time.monotonic() + self.start_timeout
+            while not address.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                ready = select.select([reader], [], [], max(remaining, 0))[0]
+                chunk = os.read(reader, 256) if ready else b""
+                if not chunk:
+                    raise HarnessError("dbus-daemon gave no address" + self._tail("dbus"))
+                address += chunk
+        finally:
+            os.close(reader)
+            if writer is not None:
+                os.close(writer)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        return self.env["DBUS_SESSION_BUS_ADDRESS"]
+
     # --- processes ----------------------------------------------------------------------------
 
     def _popen_options(self):
@@ -146,6 +187,7 @@ class Session:
         """Starts one of the session's own servers, its output to the log name."""
         with self._log(name) as log:
             process = self._popen(argv, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        process.server_name = name
         self._servers.append(process)
         return process
 

@@ -1,9 +1,10 @@
 """A private X display for driving the built program from outside.
 
-XSession starts Xvfb on a free display number with openbox on it, runs programs there with a
-clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows, send
-real key events through the XTEST extension and read back what a window shows. The end-to-end
-tests and the start-up benchmarks use it; Python's standard library only.
+XSession starts Xvfb on a free display number with openbox on it (or, for a kiosk's bare X
+server, without a window manager; the screen split into monitors if asked), runs programs there
+with a clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows,
+send real key events through the XTEST extension and read back what a window shows. The
+end-to-end tests and the start-up benchmarks use it; Python's standard library only.
 """
 
 import os
@@ -12,12 +13,13 @@ import subprocess
 import time
 
 # The session's building blocks, importable from here as before.
-from session import POLL_SECONDS, Session, SessionError, missing, ppm_pixels  # noqa: F401
+from session import (POLL_SECONDS, HarnessError, Session, SessionError,  # noqa: F401
+                     missing, ppm_pixels)
 from session import end_with_parent as _end_with_parent  # noqa: F401
 from session import stop as _stop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import", "xrandr")
 
 
 def missing_tools():
@@ -25,30 +27,43 @@ def missing_tools():
 
 
 class XSession(Session):
-    """Xvfb plus openbox for the lifetime of a with block; everything started is ended on exit."""
+    """Xvfb plus openbox (unless window_manager is False) for the lifetime of a with block;
+    everything started is ended on exit.
 
-    def __init__(self, screen="1024x768x24", start_timeout=20.0, dpi=96):
+    monitors, if given, splits the screen into monitors, as (name, (left, top, width, height),
+    primary) each, through RandR; the first takes Xvfb's one output."""
+
+    def __init__(self, screen="1024x768x24", start_timeout=20.0, dpi=96, window_manager=True,
+                 monitors=()):
         super().__init__(start_timeout, folder_prefix="knobelwix-x-")
         self.screen = screen
         self.dpi = dpi
+        self.window_manager = window_manager
+        self.monitors = list(monitors)
         self.display = None
+        self._xvfb = None
 
     # --- start-up ---------------------------------------------------------------------------
 
     def _start(self):
         self._start_display()
-        self._start_window_manager()
+        self._wait_for_clients_accepted()
+        self._set_monitors()
+        if self.window_manager:
+            self._start_window_manager()
         self._set_font_density()
 
     def _start_display(self):
         reader, writer = os.pipe()
         try:
-            # -displayfd lets Xvfb take the first free display number and tell it once it
-            # accepts connections, so parallel test runs never race for one. The display's
-            # environment does not exist yet: Xvfb gets the caller's.
-            self._serve(["Xvfb", "-displayfd", str(writer), "-screen", "0", self.screen,
-                         "-dpi", str(self.dpi), "-nolisten", "tcp"],
-                        "xvfb", pass_fds=(writer,))
+            # -displayfd lets Xvfb take the first free display number and tell it, so
+            # parallel test runs never race for one. -noreset keeps the server as it is when
+            # its last client leaves, instead of a reset during which a client that comes then
+            # (the window manager, the program) is turned away. The display's environment does
+            # not exist yet: Xvfb gets the caller's.
+            self._xvfb = self._serve(["Xvfb", "-displayfd", str(writer), "-noreset", "-screen",
+                                      "0", self.screen, "-dpi", str(self.dpi), "-nolisten",
+                                      "tcp"], "xvfb", pass_fds=(writer,))
             os.close(writer)
             writer = None
             number = self._read_display_number(reader)
@@ -66,10 +81,34 @@ class XSession(Session):
             ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"))
         self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
 
+    def _wait_for_clients_accepted(self):
+        # The display number comes before the server serves clients under load; a client that
+        # is turned away ends at once ("Failed to open the display"). So a first client of our
+        # own has to get through before the window manager and the program start.
+        def accepting():
+            if self._xvfb.poll() is not None:
+                raise SessionError(f"Xvfb ended with code {self._xvfb.returncode} at start"
+                                   + self._tail("xvfb"))
+            done = subprocess.run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"],
+                                  env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=10)
+            return done.returncode == 0
+
+        self.wait_until(accepting, self.start_timeout, f"Xvfb on {self.display} to accept clients")
+
+    def _set_monitors(self):
+        # Xvfb has one output; RandR monitors split its screen as two monitors side by side do,
+        # which is what programs (Qt among them) place their windows by.
+        millimetres = 25.4 / self.dpi
+        for index, (name, (left, top, width, height), primary) in enumerate(self.monitors):
+            geometry = (f"{width}/{round(width * millimetres)}x{height}/"
+                        f"{round(height * millimetres)}+{left}+{top}")
+            self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name, geometry,
+                      "screen" if index == 0 else "none"])
+
     def _set_font_density(self):
         # Desktops tell programs the screen's density through the Xft.dpi resource, which Qt
-        # reads (openbox takes the server's). It is set once openbox holds the display open: the
-        # server forgets its root window's properties whenever its last client leaves.
+        # reads (openbox takes the server's).
         if self.dpi != 96:
             self.run(["xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
                       "RESOURCE_MANAGER", f"Xft.dpi:\t{self.dpi}\n"])
@@ -176,7 +215,16 @@ class XSession(Session):
         return [int(word) for word in done.stdout.split()]  # exit code 1 means none
 
     def focused_window(self):
-        return int(self.run(["xdotool", "getwindowfocus"]).split()[0])
+        """The window with the keyboard focus; None while the focus is no window's (PointerRoot
+        or None, as on a bare server until a client sets it)."""
+        done = subprocess.run(["xdotool", "getwindowfocus"], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        if done.returncode != 0 and b"focused window of" in done.stderr:
+            return None
+        if done.returncode != 0:
+            raise SessionError("xdotool getwindowfocus failed: "
+                               + done.stderr.decode(errors="replace").strip())
+        return int(done.stdout.split()[0])
 
     def window_property(self, window, name):
         """xprop's value text of one property, or None when the window does not have it."""

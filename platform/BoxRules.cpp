@@ -30,11 +30,14 @@ std::string BoxCopyText(std::string_view caption, std::string_view text,
     const std::string rule(27, '-');
     constexpr std::string_view kLineEnd = "\r\n";
     std::string copy;
-    for (const std::string_view line :
-         {std::string_view(rule), caption, std::string_view(rule), text, std::string_view(rule)}) {
+    for (const std::string_view line : {std::string_view(rule), caption, std::string_view(rule)}) {
         copy += line;
         copy += kLineEnd;
     }
+    copy += WithLineBreaks(text, kLineEnd);
+    copy += kLineEnd;
+    copy += rule;
+    copy += kLineEnd;
     for (const std::string& label : buttons) {
         for (const char c : label)
             if (c != '&')

@@ -86,6 +86,7 @@ constexpr bool IsBoxCopyKey(char letter, bool shift, bool ctrl, bool alt)
 
 // The box as plain text for the clipboard (Windows-1252): a rule of 27 hyphens, the caption, the
 // rule, the text, the rule, the button labels (each followed by three spaces, ampersands
-// removed), the rule; every line ends with CR LF.
+// removed), the rule; every line ends with CR LF, the text's own lines too (whether the text
+// breaks them with CR, LF or CR LF).
 std::string BoxCopyText(std::string_view caption, std::string_view text,
                         const std::vector<std::string>& buttons);

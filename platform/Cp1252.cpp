@@ -13,8 +13,62 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr char kReplacement = '?';
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// The letters of Windows-1252 that Unicode also spells as a base letter followed by a combining
+// mark (as some input methods type them): the capitals; each small letter is its capital's base
+// and byte plus 0x20, except where the table of small letters says otherwise.
+struct TComposition {
+    char16_t base;
+    char16_t mark;
+    unsigned char byte;
+};
+
+constexpr char16_t kGrave = 0x0300, kAcute = 0x0301, kCircumflex = 0x0302, kTilde = 0x0303,
+                   kDiaeresis = 0x0308, kRing = 0x030A, kCaron = 0x030C, kCedilla = 0x0327;
+
+constexpr TComposition kCapitals[] = {
+    {u'A', kGrave, 0xC0},      {u'A', kAcute, 0xC1},      {u'A', kCircumflex, 0xC2},
+    {u'A', kTilde, 0xC3},      {u'A', kDiaeresis, 0xC4},  {u'A', kRing, 0xC5},
+    {u'C', kCedilla, 0xC7},    {u'E', kGrave, 0xC8},      {u'E', kAcute, 0xC9},
+    {u'E', kCircumflex, 0xCA}, {u'E', kDiaeresis, 0xCB},  {u'I', kGrave, 0xCC},
+    {u'I', kAcute, 0xCD},      {u'I', kCircumflex, 0xCE}, {u'I', kDiaeresis, 0xCF},
+    {u'N', kTilde, 0xD1},      {u'O', kGrave, 0xD2},      {u'O', kAcute, 0xD3},
+    {u'O', kCircumflex, 0xD4}, {u'O', kTilde, 0xD5},      {u'O', kDiaeresis, 0xD6},
+    {u'U', kGrave, 0xD9},      {u'U', kAcute, 0xDA},      {u'U', kCircumflex, 0xDB},
+    {u'U', kDiaeresis, 0xDC},  {u'Y', kAcute, 0xDD},
+};
+
+// Those whose small letter does not lie 0x20 above: Y with diaeresis is 0x9F, its small letter
+// 0xFF; S and Z with caron and their small letters lie 0x10 apart.
+constexpr TComposition kOthers[] = {
+    {u'Y', kDiaeresis, 0x9F}, {u'y', kDiaeresis, 0xFF}, {u'S', kCaron, 0x8A},
+    {u's', kCaron, 0x9A},     {u'Z', kCaron, 0x8E},     {u'z', kCaron, 0x9E},
+};
+
+// The byte of the letter that base and mark spell together, or 0 when Windows-1252 has none.
+unsigned char Composed(char16_t base, char16_t mark)
+{
+    for (const auto& letter : kCapitals) {
+        if (letter.mark != mark)
+            continue;
+        if (letter.base == base)
+            return letter.byte;
+        if (letter.base + 0x20 == base)
+            return static_cast<unsigned char>(letter.byte + 0x20);
+    }
+    for (const auto& letter : kOthers)
+        if (letter.base == base && letter.mark == mark)
+            return letter.byte;
+    return 0;
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 char ByteFor(char16_t unit)
 {
@@ -48,6 +102,13 @@ std::string Cp1252FromUtf16(std::u16string_view text)
             result += kReplacement;
             ++i;
             continue;
+        }
+        if (i + 1 < text.size()) {
+            if (const unsigned char composed = Composed(text[i], text[i + 1])) {
+                result += static_cast<char>(composed);
+                ++i;
+                continue;
+            }
         }
         result += ByteFor(text[i]);
     }

@@ -12,7 +12,9 @@
 std::u16string Utf16FromCp1252(std::string_view text);
 
 // A character that Windows-1252 cannot hold becomes "?", as a single-byte edit control shows it.
-// A character outside the Basic Multilingual Plane (a surrogate pair) becomes a single "?".
+// A character outside the Basic Multilingual Plane (a surrogate pair) becomes a single "?". A
+// letter followed by a combining mark that together spell a letter of Windows-1252 (e and U+0301
+// is "é") becomes that letter; a mark that composes with nothing before it becomes "?".
 std::string Cp1252FromUtf16(std::u16string_view text);
 
 // The Windows-1252 lower case of one character: A-Z, the accented capitals 0xC0-0xDE except the

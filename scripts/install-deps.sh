@@ -6,7 +6,8 @@ set -euo pipefail
 # dpkg-dev gives dpkg-buildflags, which the default and app presets build with.
 build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
-run=(qt6-qpa-plugins qt6-wayland)
+# qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
+run=(qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
 # The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
 # build-essential.
 package=(build-essential dpkg-dev debhelper)
@@ -19,10 +20,14 @@ windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32
 # Chromium, in which the browser tests walk the page headless.
 web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
      fonts-dejavu-extra fonts-liberation2 googletest chromium)
-# dbus-x11 brings dbus-launch, which libdbus starts when there is no session bus: the
-# end-to-end test of a start without one must see that nothing starts it.
+# x11-xserver-utils brings xrandr, which splits Xvfb's screen into two monitors. dbus-x11 brings
+# dbus-launch, which libdbus starts when there is no session bus: the end-to-end test of a start
+# without one must see that nothing starts it. The screen reader's test reads the program
+# through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus and registry, and Debian's
+# Python bindings of AT-SPI.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus-x11
+      xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
+      dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
       desktop-file-utils appstream lintian devscripts git file "${package[@]}" "${windows[@]}"
       "${web[@]}")

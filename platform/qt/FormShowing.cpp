@@ -12,6 +12,7 @@
 #include "X11Window.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace {
@@ -32,6 +33,15 @@ QMargins FrameMargins(QWidget& window)
     const qreal ratio = window.devicePixelRatioF();
     return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
                     qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
+}
+
+// The screen a window is centred on: a box's is that of the window it belongs to, a form's its
+// own.
+QScreen* ScreenToCentreOn(const QWidget& window)
+{
+    if (const QWidget* owner = window.parentWidget())
+        return owner->window()->screen();
+    return window.screen();
 }
 
 } // namespace
@@ -66,6 +76,9 @@ void ScaleToScreen(TForm& form, int pixelsPerInch)
 void PrepareFirstShow(TForm& form)
 {
     TFormWidget& window = QtWidget(form);
+    // A window that has never been shown would be taken to lie on the screen under its default
+    // geometry, the left one of two; it opens on the primary screen.
+    window.setScreen(QGuiApplication::primaryScreen());
     ScaleToScreen(form, qRound(window.screen()->logicalDotsPerInch()));
     OfferMaximiseOnly(window, form.Layout());
     // A window list shows the main window under the application's title.
@@ -80,7 +93,7 @@ void PrepareFirstShow(TForm& form)
 
 void CentreOnItsScreen(QWidget& window)
 {
-    const QRect screen = window.screen()->geometry();
+    const QRect screen = ScreenToCentreOn(window)->geometry();
     const QMargins frame = FrameMargins(window);
     const QSize whole = window.size().grownBy(frame);
     const TPoint corner =

@@ -8,13 +8,13 @@ class TForm;
 // density); later calls do nothing.
 void ScaleToScreen(TForm& form, int pixelsPerInch);
 
-// What happens when a form is first shown: scaled to its screen, offered to be maximised where
-// its settings allow it, named after the application in window lists if it is the main form,
-// centred on its screen if its layout says so, and the focus to the first tab stop unless a
-// control holds it already.
+// What happens when a form is first shown: put on the primary screen and scaled to it, offered
+// to be maximised where its settings allow it, named after the application in window lists if
+// it is the main form, centred on its screen if its layout says so, and the focus to the first
+// tab stop unless a control holds it already.
 void PrepareFirstShow(TForm& form);
 
-// Centres the window with its frame on its screen, never left of or above the screen's origin.
-// Before the window is first shown the frame comes from the window manager where it tells it
-// (X11); without it the client area is centred.
+// Centres the window with its frame on its screen (a box on the screen of the window it belongs
+// to), never left of or above the screen's origin. Before the window is first shown the frame
+// comes from the window manager where it tells it (X11); without it the client area is centred.
 void CentreOnItsScreen(QWidget& window);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 bool IsBoxCopyKey(const QKeyEvent& event)
@@ -22,6 +24,39 @@ void CopyBoxToClipboard(const std::string& caption, const std::string& text,
     QApplication::beep();
     QApplication::clipboard()->setText(
         ShowableText(FromCp1252(BoxCopyText(caption, text, buttons))));
+}
+
+namespace {
+
+// Whether the window that has the focus now is one the box blocks: not the box itself nor one
+// of its own, such as a menu over it.
+bool BlockedWindowHasFocus(const QWidget& box, const QWindow* now)
+{
+    return now && box.isVisible() && now != box.windowHandle() &&
+           now->transientParent() != box.windowHandle();
+}
+
+} // namespace
+
+void KeepFocusOnBox(QWidget& box, std::function<void()> showAgain)
+{
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const auto takeFocusBack = [&box, wayland, showAgain = std::move(showAgain)](QWindow* now) {
+        if (!BlockedWindowHasFocus(box, now))
+            return;
+        if (!wayland) {
+            box.raise();
+            box.activateWindow();
+            return;
+        }
+        // Not from within the change of focus, which the hiding would change again.
+        QTimer::singleShot(0, &box, [&box, showAgain] {
+            if (BlockedWindowHasFocus(box, QGuiApplication::focusWindow()))
+                showAgain();
+        });
+    };
+    // Connected for the box's lifetime.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, takeFocusBack);
 }
 
 void KeepCaptionEmpty(QWidget& box)

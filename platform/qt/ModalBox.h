@@ -2,9 +2,11 @@
 
 #include "FormShowing.h"
 #include "TFocusKeeper.h"
+#include "X11Window.h"
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,14 @@ bool IsBoxCopyKey(const QKeyEvent& event);
 // Qt puts the application's name where a window's caption is empty; a box whose caption is
 // empty shows an empty caption. Called when the box is about to be shown.
 void KeepCaptionEmpty(QWidget& box);
+
+// While the box is shown: when the window system gives the focus to another of the program's
+// windows, which the box blocks and which drops the keys it gets (a Wayland compositor does, where
+// an X11 window manager keeps the focus on the box), the box is raised and takes the focus back,
+// so its keys stay with it. A Wayland client cannot take the focus (sway marks it urgent at
+// most), but a window that shows anew gets it: there `showAgain` is called, which hides the box
+// and shows it again.
+void KeepFocusOnBox(QWidget& box, std::function<void()> showAgain);
 
 // Beeps and puts the box's plain-text copy (BoxRules.h) on the clipboard, a NUL shown as in the
 // box (ShowableText).
@@ -32,7 +42,10 @@ public:
     {
         const TFocusKeeper focus;
         Box box(std::forward<Arguments>(arguments)..., focus.Window());
-        box.exec();
+        do {
+            box.m_showAgain = false;
+            box.exec();
+        } while (box.m_showAgain);
     }
 
 protected:
@@ -65,9 +78,19 @@ protected:
         KeepCaptionEmpty(*this);
         Dialog::showEvent(event);
         CentreOnItsScreen(*this);
+        TakeFocusWithoutWindowManager(*this);
+        if (!m_keepingFocus) {
+            m_keepingFocus = true;
+            KeepFocusOnBox(*this, [this] {
+                m_showAgain = true;
+                this->hide();
+            });
+        }
     }
 
 private:
     std::string m_caption;
     std::string m_text;
+    bool m_keepingFocus = false;
+    bool m_showAgain = false; // hidden to be shown anew, not closed
 };

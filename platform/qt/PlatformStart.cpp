@@ -1,8 +1,12 @@
 #include "PlatformStart.h"
 
+#include "DisplayLoss.h"
+#include "SessionBusProbe.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -28,6 +32,10 @@ QByteArray TemporaryStandIn()
     return path;
 }
 
+// How long a session bus may take to answer before the program starts without it, and without
+// accessibility: the window shows within a second also when the bus hangs.
+constexpr std::chrono::milliseconds kBusAnswerLimit{300};
+
 // libdbus finds the session bus in DBUS_SESSION_BUS_ADDRESS or as the socket "bus" in the
 // runtime folder; anything else makes it launch one.
 bool SessionBusExists()
@@ -40,6 +48,14 @@ bool SessionBusExists()
     struct stat status {};
     return stat((runtime + "/bus").constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
            status.st_uid == geteuid();
+}
+
+// The address libdbus takes the session bus from, where SessionBusExists().
+QByteArray SessionBusAddress()
+{
+    if (!qEnvironmentVariableIsEmpty(kBusAddress))
+        return qgetenv(kBusAddress);
+    return "unix:path=" + qgetenv(kRuntimeDir) + "/bus";
 }
 
 struct HeldMessage {
@@ -56,12 +72,39 @@ std::vector<HeldMessage>& Held()
 
 QtMessageHandler g_previousHandler = nullptr;
 
+// Qt's words when QT_QPA_PLATFORM names no platform plugin that exists (as against one that
+// exists but cannot reach its display), and where its fatal message lists those that do.
+const QLatin1String kPluginNotFound("Could not find the Qt platform plugin");
+const QLatin1String kAvailablePlugins("Available platform plugins are: ");
+
+bool PlatformPluginMissing()
+{
+    for (const HeldMessage& message : Held())
+        if (message.text.contains(kPluginNotFound))
+            return true;
+    return false;
+}
+
+// The plugins that Qt's fatal message names, as a list of names, or empty when it names none.
+QString AvailablePlugins(const QString& fatalText)
+{
+    const qsizetype at = fatalText.indexOf(kAvailablePlugins);
+    if (at < 0)
+        return {};
+    QString names = fatalText.mid(at + kAvailablePlugins.size());
+    names = names.left(names.indexOf(QLatin1Char('.')));
+    return names.trimmed();
+}
+
 // While Qt starts its window system, its messages wait: a start that fails says so in German
 // alone, without Qt's English advice before it.
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        const std::string line = NoDisplayMessage() + "\n";
+        const std::string line =
+            (PlatformPluginMissing() ? UnknownPlatformMessage(AvailablePlugins(text).toStdString())
+                                     : NoDisplayMessage()) +
+            "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
         // Qt is half started: nothing may run any more, no destructor and no abort.
@@ -89,11 +132,21 @@ std::string NoDisplayMessage()
         .toStdString();
 }
 
+std::string UnknownPlatformMessage(const std::string& available)
+{
+    QString line = QStringLiteral("Knobelwix: Die Plattform aus %1 gibt es nicht")
+                       .arg(Described("QT_QPA_PLATFORM"));
+    if (!available.empty())
+        line += QStringLiteral(" (vorhanden: %1)").arg(QString::fromStdString(available));
+    return (line + QLatin1Char('.')).toStdString();
+}
+
 TPlatformStart::TPlatformStart(const char* programName)
     : m_programName(programName && *programName ? programName : kFallbackName)
 {
     m_argv[0] = m_programName.data();
-    if (!SessionBusExists())
+    if (!SessionBusExists() ||
+        !SessionBusAnswers(SessionBusAddress(), qgetenv(kRuntimeDir), kBusAnswerLimit))
         qputenv(kBusAddress, kNoBus);
     if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
         m_hadTemporaryDir = qEnvironmentVariableIsSet(kTemporaryDir);
@@ -122,7 +175,7 @@ void TPlatformStart::Started()
     if (!m_watching)
         return;
     m_watching = false;
-    qInstallMessageHandler(g_previousHandler);
+    ReportDisplayLoss(g_previousHandler);
     std::vector<HeldMessage> held;
     held.swap(Held());
     for (const HeldMessage& message : held) {

@@ -9,9 +9,13 @@
 //   (-platform, -style, -reverse, -geometry, ...) can change the program;
 // - without a session bus, Qt's libraries are told that there is none, instead of starting a bus
 //   of their own (dbus-launch, a daemon that outlives the program, files under the home folder);
+//   so too when the bus does not answer at once (SessionBusProbe.h), and accessibility is off;
 //   without a runtime folder, Qt cannot make one in the temporary folder while it starts;
 // - when no window system can be reached, the program says so in one German line on standard
-//   error and ends with exit code 1, instead of Qt's abort.
+//   error and ends with exit code 1, instead of Qt's abort; so too when QT_QPA_PLATFORM names a
+//   platform that Qt does not have;
+// - once started, when the connection to the X display breaks, the program says so in one German
+//   line and ends with exit code 1 (DisplayLoss.h).
 // Create it before the QApplication, pass Argc() and Argv() to it and call Started() once it is
 // constructed.
 class TPlatformStart {
@@ -40,3 +44,7 @@ private:
 
 // The line the program gives on standard error when no window system can be reached (UTF-8).
 std::string NoDisplayMessage();
+
+// The line it gives when QT_QPA_PLATFORM names a platform that Qt does not have (UTF-8), with
+// the names of those it has, as Qt lists them, where known.
+std::string UnknownPlatformMessage(const std::string& available);

@@ -6,10 +6,11 @@
 #include "ApplicationTitle.h"
 #include "Fonts.h"
 #include "Images.h"
-#include "QtText.h"
+#include "TButtonStyle.h"
 #include "TForm.h"
 #include "TNativeApplication.h"
 #include "TStandardMessageBox.h"
+#include "ToolkitTranslations.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +20,9 @@ namespace {
 
 const QString kDesktopName = QStringLiteral("Knobelwix");
 
-// The full path of the running executable as the file system spells it, each byte taken as one
-// Windows-1252 character, so that a name which is not UTF-8 keeps every byte (Qt's own lookup
-// decodes the link as UTF-8 and gives up on such a name); empty when it cannot be read.
+// The full path of the running executable as the file system spells it, byte for byte, so that
+// a name which is not UTF-8 keeps every byte (Qt's own lookup decodes the link as UTF-8 and gives
+// up on such a name); empty when it cannot be read.
 std::string ExecutablePath()
 {
     std::error_code failed;
@@ -35,9 +36,10 @@ TNativeApplication::TNativeApplication(const std::string& executablePath)
     : m_start(executablePath.c_str()), m_qt(m_start.Argc(), m_start.Argv())
 {
     m_start.Started();
-    m_title = TitleFromExecutablePath(
-        executablePath.empty() ? ToCp1252(QCoreApplication::applicationFilePath()) : executablePath,
-        '/');
+    m_title = TitleFromExecutablePath(executablePath.empty()
+                                          ? QCoreApplication::applicationFilePath().toStdString()
+                                          : executablePath,
+                                      '/');
 
     // The window class (X11) and application id (Wayland) name the desktop entry, so a taskbar
     // shows the program's entry and icon for its windows.
@@ -47,6 +49,8 @@ TNativeApplication::TNativeApplication(const std::string& executablePath)
     if (const QIcon icon = ApplicationIcon(); !icon.isNull())
         QApplication::setWindowIcon(icon);
     InstallLayoutFonts();
+    InstallButtonStyle();
+    InstallToolkitTranslations();
 }
 
 TNativeApplication* StartToolkit()

@@ -16,4 +16,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void SelectWholeText();
 };

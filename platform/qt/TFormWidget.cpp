@@ -4,23 +4,55 @@
 #include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
+#include "TEditAccessible.h"
+#include "TEditWidget.h"
 #include "TForm.h"
+#include "TMessageFormWidget.h"
 #include "TNativeControl.h"
+#include "X11Window.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace {
 
-// Qt presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is a
-// window of its own, and this makes a reader announce it as one.
+// The role a reader announces a window of that class with, or none for other classes. Qt
+// presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is a
+// window of its own. The message form is an alert, as the standard box is: a reader reads an
+// alert's text whole when it opens, where of a dialog it reads only the name and the focused
+// button.
+QAccessible::Role WindowRoleOf(const QString& className)
+{
+    if (className == QLatin1String(TFormWidget::staticMetaObject.className()))
+        return QAccessible::Window;
+    if (className == QLatin1String(TMessageFormWidget::staticMetaObject.className()))
+        return QAccessible::AlertMessage;
+    return QAccessible::NoRole;
+}
+
+// The forms' and boxes' windows as above, and an edit that tells its text's attributes as one
+// run (TEditAccessible).
 QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
 {
-    if (className != QLatin1String(TFormWidget::staticMetaObject.className()) || !object ||
-        !object->isWidgetType())
+    if (!object || !object->isWidgetType())
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String(TEditWidget::staticMetaObject.className()))
+        return new TEditAccessible(static_cast<TEditWidget*>(object));
+    const QAccessible::Role role = WindowRoleOf(className);
+    if (role == QAccessible::NoRole)
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), role);
+}
+
+// Whether the window may close now: not while a modal box blocks it. An X11 window manager never
+// passes the request on then; a Wayland compositor asks the window itself, and Qt would close
+// it under the box.
+bool MayClose(const QWidget& window)
+{
+    const QWidget* box = QApplication::activeModalWidget();
+    return !box || box == &window;
 }
 
 TKeyPress KeyPressOf(const QKeyEvent& event)
@@ -107,6 +139,7 @@ void TFormWidget::showEvent(QShowEvent* event)
         PrepareFirstShow(m_form);
     }
     QWidget::showEvent(event);
+    TakeFocusWithoutWindowManager(*this);
 }
 
 void TFormWidget::keyPressEvent(QKeyEvent* event)
@@ -118,6 +151,10 @@ void TFormWidget::keyPressEvent(QKeyEvent* event)
 
 void TFormWidget::closeEvent(QCloseEvent* event)
 {
+    if (!MayClose(*this)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     m_form.Closed();
 }

@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "QtText.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -59,6 +60,13 @@ TMessageFormWidget::TMessageFormWidget(const std::string& caption, TMessageIcon 
 std::vector<std::string> TMessageFormWidget::ButtonLabels() const
 {
     return {ToCp1252(m_ok->text())};
+}
+
+void TMessageFormWidget::showEvent(QShowEvent* event)
+{
+    TModalBox::showEvent(event);
+    QAccessibleEvent opened(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&opened);
 }
 
 void TMessageFormWidget::Arrange()

@@ -20,6 +20,8 @@ public:
 
 protected:
     std::vector<std::string> ButtonLabels() const override;
+    // Tells screen readers that an alert opened, as the standard box does.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Arrange();

@@ -72,6 +72,19 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return std::find(supported.begin(), supported.end(), what) != supported.end();
 }
 
+// Whether a window manager that follows the desktop conventions runs: the root names a window
+// that names itself as the manager's check window.
+bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root)
+{
+    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> named = Cardinals(connection, root, check, XCB_ATOM_WINDOW, 1);
+    if (named.size() != 1)
+        return false;
+    const std::vector<std::uint32_t> itself =
+        Cardinals(connection, named[0], check, XCB_ATOM_WINDOW, 1);
+    return itself.size() == 1 && itself[0] == named[0];
+}
+
 std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window,
                                          xcb_atom_t extents)
 {
@@ -90,6 +103,16 @@ bool OnX11()
 {
 #ifdef KNOBELWIX_X11
     return Connection() != nullptr;
+#else
+    return false;
+#endif
+}
+
+bool X11ConnectionBroken()
+{
+#ifdef KNOBELWIX_X11
+    xcb_connection_t* connection = Connection();
+    return connection && xcb_connection_has_error(connection) != 0;
 #else
     return false;
 #endif
@@ -169,6 +192,23 @@ void HideResizeHandle(QWidget& window)
     hints[2] &= ~kDecorResizeHandle;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints.data());
     xcb_flush(connection);
+#else
+    (void)window;
+#endif
+}
+
+void TakeFocusWithoutWindowManager(QWidget& window)
+{
+#ifdef KNOBELWIX_X11
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return;
+    const xcb_window_t root = RootOf(connection, static_cast<xcb_window_t>(window.winId()));
+    if (root == XCB_WINDOW_NONE || WindowManagerRuns(connection, root))
+        return;
+    // Qt sets the input focus itself where no window manager takes the request; a window not
+    // yet mapped takes it once it is.
+    window.activateWindow();
 #else
     (void)window;
 #endif

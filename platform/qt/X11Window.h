@@ -13,6 +13,10 @@ class QWidget;
 // Whether the application runs on an X11 display.
 bool OnX11();
 
+// Whether the application's connection to its X11 display has broken (the server ended, the
+// connection was cut); false on other window systems.
+bool X11ConnectionBroken();
+
 // The frame that the window manager puts around the window, in device pixels, before the window
 // is mapped: asked for with _NET_REQUEST_FRAME_EXTENTS and read from _NET_FRAME_EXTENTS once the
 // window manager has answered (it is given a moment). Nothing when the window manager does not
@@ -26,3 +30,9 @@ void SetIconName(QWidget& window, const QString& name);
 // Leaves out the resize handle of the frame: the window manager may still change the window's
 // size (to maximise it), but shows no grips for dragging it.
 void HideResizeHandle(QWidget& window);
+
+// Gives the window the keyboard focus when no window manager runs (a bare X server, as in kiosk
+// sessions), where nobody else would: without it the window takes typed keys only while the
+// pointer is over it and is never the active window, so access keys do nothing. Call it when
+// the window shows; with a window manager it does nothing.
+void TakeFocusWithoutWindowManager(QWidget& window);

@@ -11,6 +11,7 @@
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
+#include "Utf8.h"
 #include "WideText.h"
 #include "WindowClass.h"
 
@@ -104,6 +105,13 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
 
 HWND g_applicationWindow = nullptr;
 
+// The path in UTF-8, as the title rule reads the file system's spelling of a name: every
+// character of the wide name survives until the title is made.
+std::string Utf8Path(const std::wstring& path)
+{
+    return Utf8FromUtf16(std::u16string(path.begin(), path.end()));
+}
+
 } // namespace
 
 HWND ApplicationWindow()
@@ -115,7 +123,7 @@ TNativeApplication::TNativeApplication()
     : m_instance(GetModuleHandleW(nullptr)),
       m_icon(LoadProgramIcon(m_instance, SM_CXICON, SM_CYICON)),
       m_smallIcon(LoadProgramIcon(m_instance, SM_CXSMICON, SM_CYSMICON)),
-      m_title(TitleFromExecutablePath(Cp1252FromWide(ExecutablePath()), '\\'))
+      m_title(TitleFromExecutablePath(Utf8Path(ExecutablePath()), '\\'))
 {
     CreateWindowWithTitle(WideFromCp1252(m_title));
     g_applicationWindow = m_window;

@@ -9,6 +9,22 @@ Scenarios:
               (a second result box, closed with Escape); Alt+F4 ends the program with code 0.
   error-box   Enter at once on the empty field, then abc and Enter: each time the error report
               comes up with its error icon and closes; Alt+F4 ends the program with code 0.
+  no-window-manager
+              on a bare X server without a window manager (as in a kiosk session): the window
+              takes the keyboard at start; Alt+I opens the information box and Escape closes
+              it, Alt+L runs on the 7 typed and Enter closes the result box, the focus comes
+              back to the field each time, and Alt+S ends the program with code 0.
+  screen-reader
+              with a session bus and accessibility on, read through AT-SPI as a screen reader
+              reads them: the result box, the information box and the error report are each an
+              alert named by its caption that holds its whole text, so a reader reads the text
+              when the box opens; when it closes, the reader hears of the field's focus before
+              any change of its selection, and its text attributes come as one run, so that
+              the selection is announced once and whole.
+  two-monitors
+              on a screen of two monitors side by side, the right one primary: the window opens
+              centred on the right one and so does the result box; once the window stands on
+              the left one, the information box opens centred there.
   window-96, window-120
               on a screen of 96 or 120 dpi: started as DEMO.EXE, the window list's name of the
               window is Demo and its caption Knobelwix (V0.9), and its _NET_WM_ICON holds the
@@ -24,15 +40,17 @@ their title, the application title "Knobelwix". On failure the screen goes to
 ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 """
 
+import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import Driver, check  # noqa: E402
+from driver import BOX, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
 from scenario import command_line, run_scenario, tools_missing  # noqa: E402
 from xsession import XSession, missing_tools  # noqa: E402
@@ -61,6 +79,141 @@ def error_box(driver):
     driver.quit_with_alt_f4()
 
 
+def no_window_manager(driver):
+    session = driver.session
+    session.type_text("7")
+    for keys, title, closing in (("alt+i", "^Informationen$", "Escape"),
+                                 ("alt+l", BOX, "Return")):
+        session.key(keys)
+        box = session.wait_for_window(title, driver.app, timeout=10)
+        session.wait_until(lambda: session.focused_window() == box, 10,
+                           f"the box that {keys} opened to take the keyboard")
+        session.key(closing)
+        session.wait_until(lambda: box not in session.visible_windows(title, driver.app), 10,
+                           f"{closing} to close the box that {keys} opened")
+        driver.wait_for_focus_on_main(f"the focus to come back after the box of {keys}")
+    session.key("alt+s")
+    expect_clean_exit(driver.app, "Alt+S")
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+INFORMATION_LINES = ["Knobelwix (V0.9)",
+                     'Kleines "Knobelwix-Programm" zur Frage: Was mache ich?']
+
+
+def atspi_python():
+    """A Python that has Debian's GObject bindings of AT-SPI: this one, or the system's."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        probe = subprocess.run([candidate, "-c", "import gi; gi.require_version('Atspi', '2.0')"],
+                               capture_output=True)
+        if probe.returncode == 0:
+            return candidate
+    return None
+
+
+def read_aloud(session, python):
+    """The program's windows as AT-SPI shows them (atspi_reader.py), or None while it has none."""
+    return reader(session, python, ["windows", "Knobelwix"])["windows"]
+
+
+def reader(session, python, arguments):
+    done = subprocess.run([python, os.path.join(HERE, "atspi_reader.py"), *arguments],
+                          env=session.env, capture_output=True, timeout=30)
+    check(done.returncode == 0, "the AT-SPI reader failed: " + done.stderr.decode(errors="replace"))
+    return json.loads(done.stdout)
+
+
+def check_field_on_return(events, what):
+    """After a box closed: a reader hears of the field's focus before any change of its
+    selection, and of at most one change, so that it announces the selection once."""
+    field = [e for e in events if e["role"] == "text"]
+    focused = [i for i, e in enumerate(field)
+               if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
+    selections = [i for i, e in enumerate(field) if e["type"] == "object:text-selection-changed"]
+    check(focused, f"after {what} closed a reader hears nothing of the field's focus: {field}")
+    check(len(selections) <= 1 and all(i > focused[0] for i in selections),
+          f"after {what} closed the field's selection changes before a reader hears of its "
+          f"focus, so it announces the selection twice: {field}")
+
+
+def read_box(session, python, caption, what):
+    """The box of that caption as a reader meets it once it shows."""
+    found = []
+
+    def shown():
+        windows = read_aloud(session, python) or []
+        found[:] = [w for w in windows if w["name"] == caption and w["showing"]
+                    and w["role"] != "frame"]
+        return bool(found)
+
+    session.wait_until(shown, 10, f"{what} to show to a screen reader")
+    return found[0]
+
+
+def screen_reader(driver, python):
+    session = driver.session
+    for what, typed, keys, caption, text in (
+            ("the result box", "5", "Return", "Knobelwix", ["..."]),
+            ("the information box", "", "alt+i", "Informationen", INFORMATION_LINES),
+            ("the error report", "x", "Return", "Knobelwix",
+             ["'x' ist kein g\u00fcltiger Integerwert."])):
+        if typed:
+            session.key("ctrl+a")
+            session.type_text(typed)
+        session.key(keys)
+        title = f"^{caption}$"
+        box = driver.expect_box(what, title)
+        read = read_box(session, python, caption, what)
+        print(f"{what} read as {read['role']} {read['name']!r}: {read['labels']}")
+        check(read["role"] == "alert",
+              f"{what} is read as a {read['role']}, whose text a reader does not read out; "
+              "an alert's it does")
+        spoken = "\n".join(read["labels"] + [read["description"]])
+        for line in text:
+            check(line in spoken, f"{what}: a reader finds no {line!r} in it, only {spoken!r}")
+        heard = reader(session, python, ["events", "Knobelwix", "xdotool", "key", "Escape"])
+        session.wait_until(lambda: box not in session.visible_windows(title, driver.app), 10,
+                           f"Escape to close {what}")
+        check_field_on_return(heard["events"], what)
+        main_window = next(w for w in read_aloud(session, python) if w["role"] == "frame")
+        field = main_window["fields"][0]
+        check(field["run"] == [0, len(field["text"])],
+              f"the field {field['text']!r} gives a reader a run of attributes over "
+              f"{field['run']}, not its whole text, and the reader reads the line wrongly")
+    driver.quit_with_alt_f4()
+
+
+LEFT_MONITOR = (0, 0, 1024, 768)
+RIGHT_MONITOR = (1024, 0, 1024, 768)
+MONITORS = {"two-monitors": [("left", LEFT_MONITOR, False), ("right", RIGHT_MONITOR, True)]}
+SCREENS = {"two-monitors": "2048x768x24"}
+
+
+def two_monitors(driver):
+    session = driver.session
+    figures = Figures()
+    check_centred(session, driver.main, "main window on the primary monitor", figures, 0,
+                  RIGHT_MONITOR)
+    session.type_text("1")
+    session.key("Return")
+    box = driver.expect_result_box("the result box")
+    check_centred(session, box, "result box", figures, 0, RIGHT_MONITOR)
+    driver.close_box(box, "Return", "the result box")
+
+    session.run(["xdotool", "windowmove", str(driver.main), "100", "100"])
+    session.wait_until(lambda: session.geometry(driver.main)[0] < 1024, 10,
+                       "the window to move to the left monitor")
+    session.key("alt+i")
+    title = "^Informationen$"
+    box = driver.expect_box("the information box", title)
+    session.settled_pixels(box)
+    check_centred(session, box, "information box over the window on the left monitor", figures,
+                  0, LEFT_MONITOR)
+    driver.close_box(box, "Escape", "the information box", title)
+    driver.quit_with_alt_f4()
+    print("\n".join(figures.lines))
+
+
 # The stored layout, in pixels at 96 dpi, of what the window test looks at.
 CLIENT = (266, 231)
 HEADING = (8, 8, 249, 49)
@@ -86,11 +239,13 @@ def settled_image(session, window):
     return Image(session.window_pixels(window))
 
 
-def check_centred(session, window, what, figures, slack):
+def check_centred(session, window, what, figures, slack, area=None):
+    """The window's frame stands centred on area (left, top, width, height), the whole screen
+    unless given."""
     left, top, width, height = session.frame_geometry(window)
-    screen_width, screen_height = session.screen_size()
-    want_left = max(0, (screen_width - width) // 2)
-    want_top = max(0, (screen_height - height) // 2)
+    area_left, area_top, screen_width, screen_height = area or (0, 0, *session.screen_size())
+    want_left = area_left + max(0, (screen_width - width) // 2)
+    want_top = area_top + max(0, (screen_height - height) // 2)
     figures.note(f"{what}: frame {width} x {height} at {left}, {top} "
                  f"(centred: {want_left}, {want_top}), frame extents "
                  f"{session.frame_extents(window)}")
@@ -262,8 +417,10 @@ def window(driver, artifacts, name):
     print("\n".join(figures.lines))
 
 
-SCENARIOS = {"result-box": result_box, "error-box": error_box, "window-96": window,
-             "window-120": window}
+SCENARIOS = {"result-box": result_box, "error-box": error_box,
+             "no-window-manager": no_window_manager, "screen-reader": screen_reader,
+             "two-monitors": two_monitors,
+             "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}
 
 
@@ -274,16 +431,28 @@ def main(argv):
     program, scenario, artifacts = given
     if tools_missing(missing_tools()):
         return 1
+    python = None
+    if scenario == "screen-reader":
+        python = atspi_python()
+        if tools_missing([] if python else ["python3-gi with gir1.2-atspi-2.0"]) or tools_missing(
+                [tool for tool in ("dbus-daemon",) if shutil.which(tool) is None]):
+            return 1
     drivers = []
 
     def play(session):
         if scenario.startswith("window"):
             check_icon_name(session, program)
+        if scenario == "screen-reader":
+            # As with a screen reader running: a session bus, and accessibility asked for.
+            session.start_session_bus()
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         driver = Driver(session, program)
         drivers.append(driver)
         driver.wait_for_main_window()
         if scenario.startswith("window"):
             SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
+        elif scenario == "screen-reader":
+            SCENARIOS[scenario](driver, python)
         else:
             SCENARIOS[scenario](driver)
 
@@ -291,7 +460,11 @@ def main(argv):
         return ["program output:" + session.output_of(driver.app) for driver in drivers]
 
     return run_scenario(scenario, artifacts,
-                        lambda: XSession(dpi=DENSITIES.get(scenario, 96)), play, details)
+                        lambda: XSession(screen=SCREENS.get(scenario, "1024x768x24"),
+                                         dpi=DENSITIES.get(scenario, 96),
+                                         window_manager=scenario != "no-window-manager",
+                                         monitors=MONITORS.get(scenario, ())),
+                        play, details)
 
 
 if __name__ == "__main__":

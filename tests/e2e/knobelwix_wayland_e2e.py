@@ -7,6 +7,9 @@ Through Qt's Wayland plugin, with no X display to fall back on: the main window 
 app id Knobelwix (the desktop entry's name), its caption and its 266 x 231 client area; 12 and
 Enter bring the result box titled by the application title, Ctrl+A, abc and Enter the error
 report with its error icon, Alt+I the information box; Alt+S ends the program with code 0.
+While a box is open, the compositor giving the focus to the main window (as a click on it does)
+leaves the keys with the box, as on X11: Escape and Enter still close it; and the compositor
+closing the main window while a box is open closes nothing, as on X11.
 
 Where a window shows is the compositor's choice on Wayland (a client cannot place its own
 window), so the centring of the boxes is not checked here. Keys come from wtype's virtual
@@ -61,6 +64,17 @@ class Driver:
         check(self.app.poll() is None,
               f"the program ended with code {self.app.returncode} when {what} closed")
 
+    def focus_main_window(self):
+        """The compositor gives the focus to the main window, as a click on it does."""
+        main = next(view for view in self.session.windows(self.app) if view["name"] == MAIN_TITLE)
+        self.session.run(["swaymsg", f"[con_id={main['id']}]", "focus"])
+        return main
+
+    def close_main_window(self):
+        """The compositor asks the main window to close, as its close button does."""
+        main = next(view for view in self.session.windows(self.app) if view["name"] == MAIN_TITLE)
+        self.session.run(["swaymsg", f"[con_id={main['id']}]", "kill"])
+
     def quit_with_alt_s(self):
         self.session.key("s", modifier="alt")
         expect_clean_exit(self.app, "Alt+S")
@@ -82,6 +96,26 @@ def scenario(driver):
     driver.session.key("i", modifier="alt")
     driver.expect_box(INFORMATION_BOX, "the information box", error_icon=False)
     driver.close_box("Escape", "the information box")
+
+    # The keys stay with an open box wherever the compositor puts the focus.
+    driver.session.key("a", modifier="ctrl")
+    driver.session.type_text("3")
+    for key in ("Escape", "Return"):
+        driver.session.key("Return")
+        driver.expect_box(BOX, f"the result box to close with {key}", error_icon=False)
+        driver.focus_main_window()
+        driver.expect_box(BOX, "the result box, after the main window took the focus",
+                          error_icon=False)
+        driver.close_box(key, f"the result box with {key} after the main window took the focus")
+
+    driver.session.key("Return")
+    driver.expect_box(BOX, "the result box", error_icon=False)
+    driver.close_main_window()
+    driver.expect_box(BOX, "the result box after the main window was asked to close",
+                      error_icon=False)
+    check(driver.app.poll() is None, "the program ended when its main window was asked to "
+                                     "close while a box was open")
+    driver.close_box("Escape", "the result box after the main window was asked to close")
 
     driver.quit_with_alt_s()
 

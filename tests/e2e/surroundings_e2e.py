@@ -11,11 +11,21 @@ Scenarios:
   no-bus      a start without a session bus and without a runtime folder, with a fresh home and
               temporary folder: the window shows, nothing is written to either folder, no other
               process is started (dbus-launch, dbus-daemon) and none is left behind.
+  hanging-bus DBUS_SESSION_BUS_ADDRESS names a socket that takes connections and never answers:
+              the window shows all the same, well within the time a hang would take, the
+              program keeps no connection to that bus (accessibility is off) and ends with code 0
+              on Alt+F4.
   no-display  starts where no window system can be reached: exit code 1, one German line on
-              standard error that names DISPLAY and WAYLAND_DISPLAY, no abort.
-  title       the executable copied to a name that is not UTF-8 (K, 0xFF 0xFE, NOB) gives boxes
-              the title of its bytes read as Windows-1252, "K\u00ff\u00fenob"; copied to .HIDDEN,
-              the title is empty and so is the boxes' caption.
+              standard error that names DISPLAY and WAYLAND_DISPLAY, no abort; with a
+              QT_QPA_PLATFORM that names no platform, one German line that names it instead.
+  display-ends
+              the X server of a running program ends: exit code 1 and one German line on
+              standard error that names the display, none of Qt's English.
+  title       the executable copied to a name in UTF-8 gives boxes and the taskbar entry the
+              title of its characters: W\u00fcrfel gives "W\u00fcrfel", \u00dcBER\u00d6L.EXE
+              "\u00dcber\u00f6l", \u4e2d\u6587ABC "??abc"; to a name that is not UTF-8 (K,
+              0xFF 0xFE, NOB), the title of its bytes read as Windows-1252, "K\u00ff\u00fenob";
+              copied to .HIDDEN, the title is empty and so is the boxes' caption.
 
 On failure the screen goes to ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 """
@@ -23,6 +33,7 @@ On failure the screen goes to ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 import os
 import pwd
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -99,6 +110,19 @@ def files_under(folder):
 def window_name(session, window):
     return subprocess.run(["xdotool", "getwindowname", str(window)], env=session.env,
                           capture_output=True, timeout=10).stdout.decode(errors="replace").rstrip("\n")
+
+
+def icon_name_of(session, window):
+    """The window's name for a taskbar (_NET_WM_ICON_NAME, UTF-8) as text; empty when the window
+    has none."""
+    out = subprocess.run(["xprop", "-id", str(window), "-notype", "-len", "4096", "-f",
+                          "_NET_WM_ICON_NAME", "8u", "=$0", "_NET_WM_ICON_NAME"],
+                         env=dict(session.env, LC_ALL="C.UTF-8"), capture_output=True,
+                         timeout=10).stdout.decode(errors="replace").strip()
+    value = out[len("_NET_WM_ICON_NAME="):]
+    if not value.startswith('"'):
+        return ""  # "<field not available>", "not found."
+    return value[1:-1]
 
 
 def window_place(session, window):
@@ -239,6 +263,48 @@ def no_bus(session, program, work):
     check(had_runtime or not os.path.exists(runtime_in_tmp), f"{runtime_in_tmp} was made")
 
 
+def connections_kept(listener):
+    """How many of the connections made to the listening socket are still open: each is taken,
+    read to its end if its peer has hung up."""
+    kept = 0
+    listener.setblocking(False)
+    while True:
+        try:
+            connection, _ = listener.accept()
+        except BlockingIOError:
+            return kept
+        connection.setblocking(False)
+        with connection:
+            try:
+                while connection.recv(4096):
+                    pass
+            except BlockingIOError:
+                kept += 1
+
+
+def hanging_bus(session, program, work):
+    # A socket that listens and never takes a connection: the kernel still completes each
+    # connect, so a client that sends its greeting waits for an answer that never comes.
+    path = os.path.join(work, "bus")
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as listener:
+        listener.bind(path)
+        listener.listen(16)
+        env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}")
+        started = time.monotonic()
+        run = Start(session, [program], env=env)
+        try:
+            main = session.wait_for_window(MAIN_WINDOW, run.process, timeout=10)
+        except SessionError as error:
+            raise Failure(f"with a session bus that never answers: {error}") from None
+        shown = time.monotonic() - started
+        focus_on(session, main, "a start with a session bus that never answers")
+        print(f"with a session bus that never answers the window showed after "
+              f"{shown * 1000:.0f} ms (xdotool looks twice a second)")
+        kept = connections_kept(listener)
+        check(kept == 0, f"the program keeps {kept} connection(s) to the bus that never answers")
+        quit_with_alt_f4(session, run.process, "a start with a session bus that never answers")
+
+
 def no_display(session, program, work):
     unused = next(n for n in range(4242, 4342) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
     bare = {key: value for key, value in session.env.items()
@@ -262,10 +328,71 @@ def no_display(session, program, work):
               f"{what}: the line does not say in German what was tried: {err!r}")
         check(not os.path.exists(os.path.join(work, "core")), f"{what}: a core dump")
         print(f"{what}: {err.strip()}")
+    unknown_platform(program, bare, work)
+
+
+def unknown_platform(program, bare, work):
+    env = dict(bare, DISPLAY=os.environ.get("DISPLAY", ":0"), QT_QPA_PLATFORM="knobelwix-none")
+    done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=30, cwd=work)
+    err = done.stderr.decode(errors="replace")
+    what = "QT_QPA_PLATFORM=knobelwix-none"
+    check(done.returncode == 1, f"{what}: exit code {done.returncode}; standard error:\n{err}")
+    check(len(err.splitlines()) == 1, f"{what}: not one line on standard error:\n{err}")
+    check("QT_QPA_PLATFORM=knobelwix-none" in err and "Plattform" in err and "xcb" in err,
+          f"{what}: the line does not say in German that there is no such platform: {err!r}")
+    check("Anzeige" not in err, f"{what}: reported as a missing display: {err!r}")
+    print(f"{what}: {err.strip()}")
+
+
+def display_ends(session, program, work):
+    # A server of the scenario's own, which it ends; the session's stays for the harness.
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp"],
+                              pass_fds=(writer,), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    try:
+        with os.fdopen(reader, "rb") as numbers:
+            display = ":" + numbers.readline().decode().strip()
+        check(display != ":", "the scenario's own Xvfb did not start")
+        env = dict(session.env, DISPLAY=display)
+        run = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=work)
+        try:
+            session.wait_until(lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", MAIN_WINDOW], env=env,
+                capture_output=True, timeout=10).returncode == 0 or run.poll() is not None, 30,
+                "the window to show on the scenario's own display")
+            check(run.poll() is None, f"the program ended with code {run.returncode} at start")
+            server.terminate()
+            server.wait(timeout=10)
+            try:
+                out, err = run.communicate(timeout=10)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program still runs 10 s after its display ended") from None
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+    err = err.decode(errors="replace")
+    check(run.returncode == 1, f"exit code {run.returncode} after the display ended; standard "
+                               f"error:\n{err}")
+    check(len(err.splitlines()) == 1, f"not one line on standard error:\n{err}")
+    check("Anzeige" in err and display in err and "X11" not in err,
+          f"the line does not say in German that the display ended: {err!r}")
+    print(f"the display ended: {err.strip()}")
 
 
 def title(session, program, work):
     cases = [
+        ("a name in UTF-8", "Würfel".encode(), "Würfel"),
+        ("a name in UTF-8 in capitals", "ÜBERÖL.EXE".encode(), "Überöl"),
+        ("a name with letters Windows-1252 lacks", "中文ABC".encode(), "??abc"),
         ("a name that is not UTF-8", b"K\xff\xfeNOB", "K\u00ff\u00fenob"),
         ("a name that begins with a full stop", b".HIDDEN", ""),
     ]
@@ -277,6 +404,9 @@ def title(session, program, work):
         run = Start(session, [copy])
         main = session.wait_for_window(MAIN_WINDOW, run.process)
         focus_on(session, main, what)
+        icon_name = icon_name_of(session, main)
+        check(icon_name == expected,
+              f"{what}: the taskbar names the window {icon_name!r}, not {expected!r}")
         session.key("Return")  # the empty field does not convert: the error report
         box = other_visible_window(session, run.process, main)
         caption = window_name(session, box)
@@ -289,7 +419,9 @@ def title(session, program, work):
         print(f"{what}: box caption {caption!r}")
 
 
-SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "no-display": no_display, "title": title}
+SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "hanging-bus": hanging_bus,
+             "no-display": no_display,
+             "display-ends": display_ends, "title": title}
 
 
 def main(argv):

@@ -83,11 +83,17 @@ TEST(BoxRules, AWindowIsCentredByItsWholeSizeButNeverLeftOfOrAboveTheScreen)
 TEST(BoxRules, TheCopyHasTheSevenLinesOfTheBoxEachEndingInCrLf)
 {
     EXPECT_EQ(BoxCopyText("Knobelwix", "...", {"OK"}), ExpectedBoxCopy("Knobelwix", "..."));
-    // The text goes in as it is, line breaks and all.
+    // The text's own lines end in CR LF too, however the text breaks them.
+    const std::string rule(27, '-');
+    const std::string head = rule + "\r\nInformationen\r\n" + rule + "\r\n";
+    const std::string tail = "\r\n" + rule + "\r\nOK   \r\n" + rule + "\r\n";
+    for (const char* text : {"a\rb\r\rc", "a\nb\n\nc", "a\r\nb\r\n\r\nc", "a\r\nb\n\rc"})
+        EXPECT_EQ(BoxCopyText("Informationen", text, {"OK"}), head + "a\r\nb\r\n\r\nc" + tail)
+            << text;
+    EXPECT_EQ(BoxCopyText("Informationen", "a\r", {"OK"}), head + "a\r\n" + tail);
     EXPECT_EQ(BoxCopyText("Informationen", "a\rb\r\rc", {"OK"}),
               ExpectedBoxCopy("Informationen", "a\rb\r\rc"));
     // Ampersands leave the button labels, each of which is followed by three spaces.
-    const std::string rule(27, '-');
     EXPECT_EQ(BoxCopyText("C", "t", {"&Ja", "&Nein"}), rule + "\r\nC\r\n" + rule + "\r\nt\r\n" +
                                                            rule + "\r\nJa   Nein   \r\n" + rule +
                                                            "\r\n");

@@ -1,8 +1,10 @@
-// The text rules of the platform: the application title, Windows-1252 and access letters.
+// The text rules of the platform: the application title, Windows-1252, UTF-8 names and access
+// letters.
 
 #include "AccessLetter.h"
 #include "ApplicationTitle.h"
 #include "Cp1252.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,26 @@ TEST(ApplicationTitle, KeepsTheNameBeforeTheFirstFullStopWithAllButTheFirstLette
          "A\xD7"
          "b"},
         {"/opt/A\xDF", '/', "A\xDF"},
+        // UTF-8 names are read as UTF-8, per character; what Windows-1252 lacks becomes "?".
+        {"/opt/W\xC3\xBCrfel", '/', "W\xFCrfel"},
+        {"/opt/\xC3\x9C"
+         "BER\xC3\x96L.EXE",
+         '/',
+         "\xDC"
+         "ber\xF6l"},
+        {"/opt/\xC3\x89T\xC3\x89", '/', "\xC9t\xE9"},
+        {"/opt/\xE4\xB8\xAD\xE6\x96\x87"
+         "ABC",
+         '/', "??abc"},
+        {"/opt/\xC5\xA0\xC5\xBD.EXE", '/', "\x8A\x9E"},
+        {"/opt/Cafe\xCC\x81.EXE", '/', "Caf\xE9"},
+        {"/opt/\xF0\x9F\x8E\xB2W", '/', "?w"},
+        {"C:\\Spiele\\W\xC3\xBCRFEL.EXE", '\\', "W\xFCrfel"},
+        // Not UTF-8 (a stray 0xFF, a truncated or an overlong sequence): each byte as it stands.
+        {"/opt/K\xFF\xFENOB", '/', "K\xFF\xFEnob"},
+        {"/opt/\xC3\xBC\xFF", '/', "\xC3\xBC\xFF"},
+        {"/opt/A\xC3", '/', "A\xE3"},
+        {"/opt/A\xC0\xAF", '/', "A\xE0\xAF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TitleFromExecutablePath(c.path, c.separator), c.title) << c.path;
@@ -57,6 +79,38 @@ TEST(Cp1252, CharactersItCannotHoldBecomeQuestionMarks)
     EXPECT_EQ(Cp1252FromUtf16(u"\u20AC\u00E4"), "\x80\xE4");
     EXPECT_EQ(Cp1252FromUtf16(u"x\xD800y"), "x?y") << "a lone surrogate";
     EXPECT_EQ(Cp1252FromUtf16(std::u16string(1, u'\0') + u"1"), std::string(1, '\0') + "1");
+}
+
+TEST(Cp1252, ALetterAndACombiningMarkBecomeTheLetterTheySpell)
+{
+    EXPECT_EQ(Cp1252FromUtf16(u"e\u0301"), "\xE9");
+    EXPECT_EQ(Cp1252FromUtf16(u"A\u0308bc\u0327U\u0300y\u0308Y\u0308s\u030CZ\u030C"),
+              "\xC4"
+              "b\xE7\xD9\xFF\x9F\x9A\x8E");
+    EXPECT_EQ(Cp1252FromUtf16(u"e\u0301\u0301"), "\xE9?") << "one mark composes, not two";
+    EXPECT_EQ(Cp1252FromUtf16(u"\u0301e"), "?e") << "a mark composes with what comes before";
+    EXPECT_EQ(Cp1252FromUtf16(u"q\u0301"), "q?") << "no such letter in Windows-1252";
+    EXPECT_EQ(Cp1252FromUtf16(u"e\u0323"), "e?") << "no such letter in Windows-1252";
+}
+
+TEST(Utf8, TellsWellFormedNamesAndCarriesEveryCharacterBothWays)
+{
+    const std::u16string text = u"W\u00FCrfel \u4E2D \U0001F3B2 \uFFFD";
+    const std::string bytes = Utf8FromUtf16(text);
+    EXPECT_EQ(bytes, "W\xC3\xBCrfel \xE4\xB8\xAD \xF0\x9F\x8E\xB2 \xEF\xBF\xBD");
+    EXPECT_TRUE(IsUtf8(bytes));
+    EXPECT_EQ(Utf16FromUtf8(bytes), text);
+    EXPECT_EQ(Utf8FromUtf16(u"a\xD800"
+                            "b"),
+              "a\xEF\xBF\xBD"
+              "b")
+        << "a lone surrogate";
+
+    for (const char* malformed : {"\x80", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
+                                  "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF\xFE", "a\xC3z"})
+        EXPECT_FALSE(IsUtf8(malformed)) << malformed;
+    EXPECT_TRUE(IsUtf8("")) << "the empty name";
+    EXPECT_TRUE(IsUtf8("\xF4\x8F\xBF\xBF")) << "U+10FFFF";
 }
 
 TEST(Cp1252, LowerCaseTurnsOnlyCapitals)

@@ -152,7 +152,9 @@ ReadBox ReadAccessibly(QDialog* box)
 
 } // namespace
 
-TEST_F(MainWindow, EveryBoxIsADialogOrAlertNamedByItsCaptionWithItsTextAndANamedOk)
+// A reader reads an alert's text whole when it opens; of a dialog only its name and the focused
+// button ("Knobelwix dialog. OK push button"), so every box is an alert.
+TEST_F(MainWindow, EveryBoxIsAnAlertNamedByItsCaptionWithItsTextAndANamedOk)
 {
     const QString title = FromCp1252(Application->Title());
     const QString badCount = "'12x' ist kein g\u00FCltiger Integerwert.";
@@ -180,8 +182,7 @@ TEST_F(MainWindow, EveryBoxIsADialogOrAlertNamedByItsCaptionWithItsTextAndANamed
         b.opener->click();
         ASSERT_TRUE(seen->opened);
 
-        EXPECT_TRUE(read.role == QAccessible::Dialog || read.role == QAccessible::AlertMessage)
-            << RoleName(read.role);
+        EXPECT_EQ(read.role, QAccessible::AlertMessage) << RoleName(read.role);
         EXPECT_EQ(read.name, b.caption);
         EXPECT_TRUE(read.staticTexts.contains(b.text))
             << "texts read: " << read.staticTexts.join(" | ").toStdString();

@@ -30,6 +30,28 @@ QString CopyOf(const QString& caption, const QString& text)
     return FromCp1252(ExpectedBoxCopy(ToCp1252(caption), ToCp1252(text)));
 }
 
+// How many pixels of the button differ between it drawn with the focus and without: the mark
+// that shows a keyboard user where the focus is. The focus goes to `elsewhere` meanwhile.
+int FocusMarkPixels(QAbstractButton* button, QWidget* elsewhere)
+{
+    button->setFocus(Qt::OtherFocusReason);
+    const QImage focused = button->grab().toImage();
+    elsewhere ? elsewhere->setFocus(Qt::OtherFocusReason) : button->clearFocus();
+    const QImage unfocused = button->grab().toImage();
+    button->setFocus(Qt::OtherFocusReason);
+    int differing = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            differing += focused.pixel(x, y) != unfocused.pixel(x, y);
+    return differing;
+}
+
+// At least half the dots of a rectangle around the caption.
+int FocusRectangleDots(const QAbstractButton* button)
+{
+    return (button->width() + button->height()) / 2;
+}
+
 } // namespace
 
 TEST_F(MainWindow, ARunShowsThreeFullStopsUnderTheApplicationTitleWithoutIcon)
@@ -78,6 +100,8 @@ TEST_F(MainWindow, ABadCountIsReportedAndTheWindowCarriesOn)
         {"\u00E4\u20AC", "'\u00E4\u20AC' ist kein g\u00FCltiger Integerwert."},
         // What Windows-1252 cannot hold reaches the program as "?".
         {"1\u2192", "'1?' ist kein g\u00FCltiger Integerwert."},
+        // A letter and a combining mark that Windows-1252 holds as one letter arrive as it.
+        {"e\u0301", "'\u00E9' ist kein g\u00FCltiger Integerwert."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -143,9 +167,49 @@ TEST_F(MainWindow, TheInformationBoxShowsTheTextBesideTheInformationIcon)
                               "Kontakt: knobelwix@example.org");
     EXPECT_EQ(box->buttons, QStringList{"OK"});
     EXPECT_EQ(copy, FromCp1252(ExpectedBoxCopy("Informationen", InformationText())))
-        << "the copy keeps the text's own carriage returns";
+        << "each of the text's own lines ends with CR LF in the copy";
     EXPECT_EQ(field->text(), "42");
     EXPECT_EQ(TDieSource::Process().State(), die);
+}
+
+// However the focus came to a button (a box gives it to its OK, a click or a closing box to a
+// window's button), a focus rectangle shows it besides the default frame; and no box's button
+// carries an icon, as the message form's OK has none.
+TEST_F(MainWindow, TheFocusedButtonShowsAFocusRectangleAndBoxButtonsCarryNoIcon)
+{
+    EXPECT_GE(FocusMarkPixels(information, field), FocusRectangleDots(information));
+    EXPECT_GE(FocusMarkPixels(losGehts, field), FocusRectangleDots(losGehts))
+        << "the default button, framed already";
+
+    const struct {
+        const char* what;
+        const char* count;
+        QAbstractButton* opener;
+    } boxes[] = {
+        {"the result box", "1", losGehts},
+        {"the error report", "x", losGehts},
+        {"the information box", "", information},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.what);
+        field->setText(QString::fromLatin1(box.count));
+        QStringList withIcons;
+        int mark = -1, dots = 0;
+        const auto seen = WhenBoxOpens([&](QDialog* dialog) {
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                if (!button->icon().isNull())
+                    withIcons << button->text();
+            if (auto* ok = qobject_cast<QAbstractButton*>(dialog->focusWidget())) {
+                mark = FocusMarkPixels(ok, nullptr);
+                dots = FocusRectangleDots(ok);
+            }
+            PressInBox(dialog, Qt::Key_Escape);
+        });
+        box.opener->click();
+        ASSERT_TRUE(seen->opened);
+        EXPECT_EQ(withIcons, QStringList{});
+        EXPECT_GE(mark, dots) << "the focused OK shows no focus rectangle";
+    }
 }
 
 TEST(InformationText, HasTenLinesJoinedByCarriageReturnsAlone)

@@ -5,7 +5,6 @@
 #include "Images.h"
 #include "MainWindowFixture.h"
 #include "MulDiv.h"
-#include "QtText.h"
 #include "TApplication.h"
 #include "TGroupBox.h"
 #include "TGroupBoxWidget.h"
@@ -311,7 +310,7 @@ TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)
 TEST(ApplicationObject, TakesItsTitleFromTheExecutableAndNamesTheDesktopEntry)
 {
     EXPECT_EQ(Application->Title(),
-              TitleFromExecutablePath(ToCp1252(QCoreApplication::applicationFilePath()), '/'));
+              TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString(), '/'));
     EXPECT_EQ(Application->Title(), "knobelwix_ui_tests");
     // The window class and the Wayland application id, which a taskbar matches with the entry.
     EXPECT_EQ(QCoreApplication::applicationName(), "Knobelwix");

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(QtText, EveryByteSurvivesTheRoundTripThroughUnicode)
 {
@@ -63,4 +66,27 @@ TEST(BoxText, KeepsAtMostTheLinesThatFitAndMarksTheCut)
 
     // Exactly as many lines as fit: nothing is cut.
     EXPECT_EQ(FitBoxText(ShownBoxText("a\rb"), font, 300, 2), QStringLiteral("a\nb"));
+}
+
+// The toolkit's own texts are German whatever the locale, as the program's are: the field's
+// context menu, and the key names in it (which keys, the platform decides).
+TEST(ToolkitTexts, TheEditsContextMenuSpeaksGerman)
+{
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList entries, keys;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QStringList parts = action->text().remove(QLatin1Char('&')).split(QLatin1Char('\t'));
+        entries << parts.front();
+        if (parts.size() > 1)
+            keys << parts.back();
+    }
+    EXPECT_EQ(entries,
+              QStringList({"R\u00FCckg\u00E4ngig", "Wiederherstellen", "Ausschneiden", "Kopieren",
+                           "Einf\u00FCgen", "L\u00F6schen", "Alles ausw\u00E4hlen"}));
+    EXPECT_FALSE(keys.isEmpty());
+    for (const QString& key : keys)
+        EXPECT_TRUE(key.startsWith(QLatin1String("Strg+"))) << key.toStdString();
 }

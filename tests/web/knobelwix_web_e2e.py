@@ -241,14 +241,13 @@ def check_information_copy(driver):
     lines = copy.split("\r\n")
     check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
           f"the information box's copy {copy!r}")
-    # Inside the text its lines end in a lone CR, as the program's text has them.
-    text = "\r\n".join(lines[3:-4])
-    rows = text.split("\r")
-    check("\n" not in text and len(rows) == 10
+    # The text's own lines end in CR LF too, as every line of the copy does.
+    rows = lines[3:-4]
+    check(not any("\r" in row or "\n" in row for row in lines) and len(rows) == 10
           and rows[:3] == [MAIN_CAPTION, "Kleines \"Knobelwix-Programm\" zur Frage: "
                                          "Was mache ich?", ""]
           and rows[4] == rows[8] == "" and rows[9].startswith("Kontakt: "),
-          f"the information text in the copy {text!r}")
+          f"the information text in the copy {rows!r}: its lines do not each end with CR LF")
 
 
 # --- scenarios --------------------------------------------------------------------------------

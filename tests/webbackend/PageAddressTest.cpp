@@ -11,7 +11,7 @@ TEST(PageAddress, TitleComesFromTheLastSegmentPercentDecoded)
 {
     const struct {
         const char* path;
-        const char* fileName; // Windows-1252
+        const char* fileName; // the bytes the escapes spell
         const char* title;
     } cases[] = {
         {"/spiele/Knobelwix.html", "Knobelwix.html", "Knobelwix"},
@@ -21,9 +21,10 @@ TEST(PageAddress, TitleComesFromTheLastSegmentPercentDecoded)
         // The site's folder, served by its index page: the module's file name.
         {"/spiele/", "Knobelwix.wasm", "Knobelwix"},
         {"/", "Knobelwix.wasm", "Knobelwix"},
-        // UTF-8 escapes, as browsers write them; other escaped bytes are Windows-1252.
+        // UTF-8 escapes, as browsers write them, are read per character by the title rule;
+        // other escaped bytes are Windows-1252.
         {"/GR%C3%9C%C3%9FE.html",
-         "GR\xDC\xDF"
+         "GR\xC3\x9C\xC3\x9F"
          "E.html",
          "Gr\xFC\xDF"
          "e"},
@@ -32,9 +33,9 @@ TEST(PageAddress, TitleComesFromTheLastSegmentPercentDecoded)
          "E.html",
          "Gr\xFC\xDF"
          "e"},
-        {"/%E2%82%AC.html", "\x80.html", "\x80"},
+        {"/%E2%82%AC.html", "\xE2\x82\xAC.html", "\x80"},
         // A character that Windows-1252 cannot hold becomes "?", as in the count field.
-        {"/W%C3%BCrfel%F0%9F%8E%B2.html", "W\xFCrfel?.html", "W\xFCrfel?"},
+        {"/W%C3%BCrfel%F0%9F%8E%B2.html", "W\xC3\xBCrfel\xF0\x9F\x8E\xB2.html", "W\xFCrfel?"},
         // An escaped separator is part of the name, and cut as any separator would be.
         {"/a%2Fb.html", "a/b.html", "b"},
         {"/100%25.html", "100%.html", "100%"},

@@ -228,7 +228,8 @@ def scenario_error_box(run, context):
 
 
 def scenario_information_box(run, context):
-    """Alt+I: the information box with its icon and text; the copy keeps the lone CRs."""
+    """Alt+I: the information box with its icon and text; in the copy each of the text's lines
+    ends with CR LF as every other line does."""
     run.start()
     run.wait_focus("", "the focus in the field")
     run.session.key("alt+i")
@@ -239,10 +240,11 @@ def scenario_information_box(run, context):
     lines = copy.split("\r\n")
     check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
           f"the information box's copy {copy!r}")
-    text = "\r\n".join(lines[3:-4])
-    check(text.startswith("Knobelwix (V0.9)\rKleines \"Knobelwix-Programm\" zur Frage: "
-                          "Was mache ich?\r\r") and "\n" not in text,
-          f"the information text in the copy {text!r}")
+    text = lines[3:-4]
+    check(text[:3] == ["Knobelwix (V0.9)",
+                       "Kleines \"Knobelwix-Programm\" zur Frage: Was mache ich?", ""]
+          and len(text) == 10 and not any("\r" in line or "\n" in line for line in lines),
+          f"the information text in the copy {text!r}: its lines do not each end with CR LF")
     # The information icon stands at the top left: a 32 x 32 square that is not button face.
     width, height, rgb = run.session.window_pixels(xwindow_of(run, "Informationen"))
     face = rgb[0:3]

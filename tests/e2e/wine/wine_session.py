@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(_SOURCE, "drive"))
 sys.path.insert(0, os.path.join(_SOURCE, "cmake"))
 
 from wine_test_runner import crash_of_wine  # noqa: E402  (the paths above come first)
-from xsession import SessionError, XSession  # noqa: E402
+from xsession import HarnessError, SessionError, XSession  # noqa: E402
 
 # Windows' window styles that the tests look at.
 WS_MAXIMIZEBOX = 0x00010000
@@ -124,6 +124,9 @@ class WineSession(XSession):
             # left Wine's setting for one in the prefix.
             self._set_desktop(self.desktop)
             self._set_density(self.pixels_per_inch)
+        except SessionError as failure:
+            self.close()
+            raise HarnessError(f"Wine did not set up its prefix: {failure}") from failure
         except BaseException:
             self.close()
             raise

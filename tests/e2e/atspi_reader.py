@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""What a screen reader learns of the built Knobelwix through AT-SPI, as one JSON line.
+
+usage: atspi_reader.py windows APPLICATION_NAME
+       atspi_reader.py events APPLICATION_NAME COMMAND...
+
+windows: prints {"windows": [...]} for the application of that name on the accessibility bus of
+the session bus in DBUS_SESSION_BUS_ADDRESS: each top-level window with its role (AT-SPI's role
+name), name, description, whether it shows, the names of the labels within it, in order, and
+for each text field its text and the run of text attributes at its start ("fields"). Prints
+{"windows": null} when no such application is registered.
+
+events: runs COMMAND (such as xdotool key Escape) and prints {"events": [...]}: what the
+application told a screen reader during the next second and a half, in order, each with its
+type, the role and name of its source and its first detail.
+
+Needs Debian's GObject bindings of AT-SPI (python3-gi, gir1.2-atspi-2.0), so it runs with the
+system's Python.
+"""
+
+import json
+import subprocess
+import sys
+import threading
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+EVENTS = ("object:text-selection-changed", "object:text-caret-moved",
+          "object:state-changed:focused", "window:activate")
+LISTEN_SECONDS = 1.5
+
+
+def labels(node):
+    found = []
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        if child.get_role() == Atspi.Role.LABEL:
+            found.append(child.get_name())
+        found.extend(labels(child))
+    return found
+
+
+def fields(node):
+    found = []
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        if child.get_role() == Atspi.Role.TEXT:
+            count = Atspi.Text.get_character_count(child)
+            run = Atspi.Text.get_attribute_run(child, 0, True)
+            found.append({"name": child.get_name(),
+                          "text": Atspi.Text.get_text(child, 0, count),
+                          "run": [run.start_offset, run.end_offset]})
+        found.extend(fields(child))
+    return found
+
+
+def application_named(name):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        application = desktop.get_child_at_index(i)
+        if application is not None and application.get_name() == name:
+            return application
+    return None
+
+
+def windows(name):
+    application = application_named(name)
+    if application is None:
+        return None
+    found = []
+    for j in range(application.get_child_count()):
+        window = application.get_child_at_index(j)
+        states = window.get_state_set()
+        found.append({"role": window.get_role_name(), "name": window.get_name(),
+                      "description": window.get_description(),
+                      "showing": states.contains(Atspi.StateType.SHOWING),
+                      "labels": labels(window), "fields": fields(window)})
+    return found
+
+
+def events(name, command):
+    seen = []
+
+    def heard(event):
+        try:
+            if event.source.get_application().get_name() != name:
+                return
+            seen.append({"type": event.type, "role": event.source.get_role_name(),
+                         "name": event.source.get_name(), "detail1": event.detail1})
+        except GLib.Error:
+            pass
+
+    listener = Atspi.EventListener.new(heard)
+    for kind in EVENTS:
+        listener.register(kind)
+
+    def act():
+        subprocess.run(command, check=False)
+        time.sleep(LISTEN_SECONDS)
+        GLib.idle_add(Atspi.event_quit)
+
+    threading.Thread(target=act, daemon=True).start()
+    Atspi.event_main()
+    return seen
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "windows":
+        print(json.dumps({"windows": windows(argv[2])}))
+        return 0
+    if len(argv) >= 4 and argv[1] == "events":
+        print(json.dumps({"events": events(argv[2], argv[3:])}))
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
