@@ -6,6 +6,7 @@
 
 #include "BoxRules.h"
 #include "ControlWindows.h"
+#include "EPlatformError.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
 #include "LayoutScaling.h"
@@ -15,8 +16,6 @@
 #include "TNativeApplication.h"
 #include "WideText.h"
 #include "WindowClass.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -78,7 +77,7 @@ TForm::TForm(const TFormDescription& layout)
         layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top, ApplicationWindow(),
         nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
-        throw std::runtime_error("cannot create the window of a form");
+        throw EPlatformError("cannot create the window of a form");
     if (Application) {
         const TNativeApplication& application = Application->Native();
         SendMessageW(native.window, WM_SETICON, ICON_BIG,
