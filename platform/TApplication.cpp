@@ -5,16 +5,15 @@
 
 #include "TApplication.h"
 
+#include "EPlatformError.h"
 #include "TForm.h"
-
-#include <stdexcept>
 
 TApplication* Application = nullptr;
 
 TApplication::TApplication()
 {
     if (Application)
-        throw std::logic_error("only one application object may exist");
+        throw EPlatformError("only one application object may exist");
     m_native.reset(StartToolkit());
     m_title = TitleOf(*m_native);
     Application = this;
@@ -56,6 +55,6 @@ void CallEventHandler(const std::function<void()>& handler) noexcept
             Application->HandleException(error);
     } catch (...) {
         if (Application)
-            Application->HandleException(std::runtime_error("Unbekannte Ausnahme"));
+            Application->HandleException(EPlatformError("Unbekannte Ausnahme"));
     }
 }

@@ -5,6 +5,7 @@
 #include "TForm.h"
 
 #include "AccessLetter.h"
+#include "EPlatformError.h"
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TEdit.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& de
     case TControlClass::BitBtn:
         return std::make_unique<TBitBtn>(form, description, native);
     }
-    throw std::logic_error("a control of an unknown class");
+    throw EPlatformError("a control of an unknown class");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "EPlatformError.h"
 #include "TControl.h"
 #include "TFormDescription.h"
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -111,7 +111,7 @@ protected:
     {
         TControl* control = FindControl(name);
         if (!control || control->ControlClass() != Control::kClass)
-            throw std::logic_error("the layout lacks a control of the form");
+            throw EPlatformError("the layout lacks a control of the form");
         field = static_cast<Control*>(control);
     }
 

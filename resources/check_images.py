@@ -135,23 +135,26 @@ class LauncherIcons(unittest.TestCase):
 
 
 class WindowsResources(unittest.TestCase):
-    def test_icon_holds_16_colours_at_32_then_the_shells_sizes(self):
+    def test_icon_holds_16_colours_at_32_then_the_small_and_the_shells_sizes(self):
         data = FILES["windows"]["windows/MAINICON.ico"]
         reserved, kind, count = struct.unpack_from("<HHH", data)
         self.assertEqual((reserved, kind), (0, 1))
         entries = [struct.unpack_from("<BBBBHHII", data, 6 + 16 * i) for i in range(count)]
         sizes = [(e[0] or 256, e[5]) for e in entries]
-        self.assertEqual(sizes, [(32, 4), (48, 32), (256, 32)])
+        self.assertEqual(sizes, [(32, 4), (16, 32), (24, 32), (48, 32), (256, 32)])
         first = data[entries[0][7]:]
         self.assertEqual(struct.unpack_from("<IiiHH", first), (40, 32, 64, 1, 4))
-        self.assertTrue(data[entries[2][7]:].startswith(b"\x89PNG"))
+        self.assertTrue(data[entries[4][7]:].startswith(b"\x89PNG"))
 
         icon = opened("windows", "windows/MAINICON.ico")
         program = opened("qt", "icons/MAINICON.png").convert("RGBA")
         program_16 = program.resize((16, 16), Image.Resampling.BOX)
-        for size in (32, 48, 256):
+        for size in (16, 24, 32, 48, 256):
             with self.subTest(size):
                 image = icon.ico.getimage((size, size))
+                if size == 24:  # no whole factor from 16: drawn from the art at its size
+                    self.assertLess(mean_difference(art.paint(art.ICON, 24), image), 1)
+                    continue
                 self.assertEqual(image.size, (size, size))
                 self.assertEqual(image.getpixel((0, 0))[3], 0, "the corner shows")
                 # The 16-colour image stipples what is partly transparent, which a shrinking

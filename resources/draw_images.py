@@ -11,9 +11,10 @@ a glyph that the table names and the art lacks, or the other way round, stops th
 The forms:
   qt        icons/MAINICON.png (32 x 32) and glyphs/BBOK.png, BBHELP.png, BBCLOSE.png (18 x 18),
             each in at most 16 colours with a double-size @2x twin, the glyphs also with a
-            greyed twin for a disabled button (BBOKDISABLED.png, ...)
+            greyed twin for a disabled button (BBOKDISABLED.png, ...); and icons/MAINICON-16.png,
+            -48 and -64 in full colour, the window's icon in the sizes taskbars draw
   launcher  hicolor/<size>/apps/Knobelwix.png in full colour for menus and docks
-  windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 48 x 48 and 256 x 256 in full
+  windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 16, 24, 48 and 256 pixels in full
             colour for the shell) and windows/<glyph>.bmp and <glyph>DISABLED.bmp, 18 x 18 in
             16 colours, for the resource compiler
 """
@@ -44,7 +45,8 @@ def glyph_twins():
 
 MAX_COLOURS = 16
 LAUNCHER_SIZES = (32, 48, 64, 128, 256)
-ICO_SIZES = (48, 256)  # beside the 16-colour 32 x 32 image that comes first
+WINDOW_ICON_SIZES = (16, 48, 64)  # beside the 16-colour 32 x 32 MAINICON
+ICO_SIZES = (16, 24, 48, 256)  # beside the 16-colour 32 x 32 image that comes first
 # The Windows bitmaps have no alpha: their edges are blended over the button face, which is
 # also the colour of their background.
 BUTTON_FACE = (0xF0, 0xF0, 0xF0)
@@ -227,7 +229,10 @@ def ico_file(small, larger):
 def files(form):
     """The files of a form: name relative to the output folder -> bytes."""
     if form == "qt":
-        return {name: png_bytes(image, bits=4) for name, image in qt_images().items()}
+        out = {name: png_bytes(image, bits=4) for name, image in qt_images().items()}
+        for size in WINDOW_ICON_SIZES:
+            out[f"icons/MAINICON-{size}.png"] = png_bytes(art.paint(art.ICON, size))
+        return out
     if form == "launcher":
         return {f"hicolor/{s}x{s}/apps/Knobelwix.png": png_bytes(art.paint(art.ICON, s))
                 for s in LAUNCHER_SIZES}

@@ -8,7 +8,9 @@ build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 # qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
 run=(qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
-package=(dpkg-dev file)
+# The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
+# build-essential.
+package=(build-essential dpkg-dev debhelper)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
@@ -27,7 +29,7 @@ test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
-      desktop-file-utils appstream lintian devscripts git "${package[@]}" "${windows[@]}"
+      desktop-file-utils appstream lintian devscripts git file "${package[@]}" "${windows[@]}"
       "${web[@]}")
 
 case "${1:-}" in

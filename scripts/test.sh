@@ -8,9 +8,24 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc)
 
+# ctest shows nothing of a test that passed; what a passed test noted of a tool outside ours
+# (Wine crashing as a program ends, a browser or X server ending badly, a window manager's focus)
+# is listed after each run, under the test's name.
+notes_of_passed_tests() {
+    local log="build/$1/Testing/Temporary/LastTest.log"
+    [[ -f $log ]] || return 0
+    awk -v preset="$1" '
+        / Testing: / { test = $NF }
+        /^note: |; Wine crashed at exit/ {
+            if (!shown++) print "--- " preset ": notes of passed tests ---"
+            print test ": " $0
+        }' "$log"
+}
+
 for preset in default sanitize fuzz windows web; do
     echo "=== $preset ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
+    notes_of_passed_tests "$preset"
 done

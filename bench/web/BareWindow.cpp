@@ -8,8 +8,8 @@ int main()
     EM_ASM({
         const window = document.createElement("div");
         window.setAttribute("data-form", "Form1");
-        window.style.cssText = "position:absolute;left:0;top:0;width:266px;height:231px;"
-                               + "background:#f0f0f0;border:1px solid #000";
+        window.style.cssText = "position:absolute;left:0;top:0;width:266px;height:231px;" +
+                               "background:#f0f0f0;border:1px solid #000";
         document.body.appendChild(window);
     });
     return 0;

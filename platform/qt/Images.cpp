@@ -40,5 +40,11 @@ QIcon ApplicationIcon()
         return {};
     QIcon icon;
     AddImage(icon, kIconPath, kIconSize, QIcon::Normal);
+    // The full-colour sizes beside it, so that a taskbar drawing the window's icon at one of
+    // them shows the same art as the menu; on a high-density screen the twin is the 64.
+    for (const int size : {16, 48, 64}) {
+        if (size != kIconSize.width() * 2 || !HighDensityScreen())
+            icon.addFile(kIconPath + QStringLiteral("-%1.png").arg(size), QSize(size, size));
+    }
     return icon;
 }

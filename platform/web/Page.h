@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-// The calls into the page (page/Page.js and the files after it), one for each thing the page does for the
-// program. Texts are the program's Windows-1252; bounds and font heights of forms are in device
-// pixels, the page turns them into CSS pixels.
+// The calls into the page (page/Page.js and the files after it), one for each thing the page does
+// for the program. Texts are the program's Windows-1252; bounds and font heights of forms are in
+// device pixels, the page turns them into CSS pixels.
 namespace Page {
 
 // The page's address path (location.pathname) and the file name of the program's module.

@@ -1,6 +1,7 @@
 #include "ControlWindows.h"
 
 #include "BitBtnDrawing.h"
+#include "EPlatformError.h"
 #include "PanelWindow.h"
 #include "TBitBtn.h"
 #include "TControl.h"
@@ -8,7 +9,6 @@
 #include "WideText.h"
 #include "WindowClass.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -149,7 +149,7 @@ void CreateControlWindow(const TControlDescription& description, const TBounds& 
         CreateWindowExW(extendedStyle, windowClass, caption.c_str(), style, bounds.left, bounds.top,
                         bounds.width, bounds.height, parent, nullptr, instance, &native);
     if (!native.window)
-        throw std::runtime_error("cannot create the window of a control");
+        throw EPlatformError("cannot create the window of a control");
     // The panel's own class knows its side from the creation on; Windows' classes learn it here.
     SetWindowOwner(native.window, &native);
     SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);

@@ -15,7 +15,6 @@
 #include "WideText.h"
 #include "WindowClass.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace {

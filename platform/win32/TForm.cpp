@@ -13,6 +13,7 @@
 
 #include "BoxRules.h"
 #include "ControlWindows.h"
+#include "EPlatformError.h"
 #include "FormProcedure.h"
 #include "FormWindowSettings.h"
 #include "LayoutScaling.h"
@@ -22,8 +23,6 @@
 #include "TNativeApplication.h"
 #include "WideText.h"
 #include "WindowClass.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -97,7 +96,7 @@ TForm::TForm(const TFormDescription& layout)
                         corner.x, corner.y, frameSize.cx, frameSize.cy, ApplicationWindow(),
                         nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
-        throw std::runtime_error("cannot create the window of a form");
+        throw EPlatformError("cannot create the window of a form");
     if (Application) {
         const TNativeApplication& application = Application->Native();
         SendMessageW(native.window, WM_SETICON, ICON_BIG,

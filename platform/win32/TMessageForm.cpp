@@ -4,6 +4,7 @@
 #include "TMessageForm.h"
 
 #include "BoxRules.h"
+#include "EPlatformError.h"
 #include "KeyTarget.h"
 #include "MessagePump.h"
 #include "MulDiv.h"
@@ -13,7 +14,6 @@
 #include "WindowClass.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -164,7 +164,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
                                nullptr, instance, this);
     if (!m_window) {
         DeleteObject(m_font); // a constructor that throws runs no destructor
-        throw std::runtime_error("cannot create the message box");
+        throw EPlatformError("cannot create the message box");
     }
     const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
     DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);

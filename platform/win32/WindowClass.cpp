@@ -1,8 +1,7 @@
 #include "WindowClass.h"
 
+#include "EPlatformError.h"
 #include "WideText.h"
-
-#include <stdexcept>
 
 void RegisterWindowClass(const TWindowClass& windowClass)
 {
@@ -21,8 +20,8 @@ void RegisterWindowClass(const TWindowClass& windowClass)
     description.hbrBackground = windowClass.background;
     description.lpszClassName = windowClass.name;
     if (!RegisterClassExW(&description))
-        throw std::runtime_error("cannot register the window class " +
-                                 Cp1252FromWide(windowClass.name));
+        throw EPlatformError("cannot register the window class " +
+                             Cp1252FromWide(windowClass.name));
 }
 
 void* OwnerForMessage(HWND window, UINT message, LPARAM lParam)

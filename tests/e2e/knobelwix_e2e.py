@@ -27,8 +27,9 @@ Scenarios:
               the left one, the information box opens centred there.
   window-96, window-120
               on a screen of 96 or 120 dpi: started as DEMO.EXE, the window list's name of the
-              window is Demo and its caption Knobelwix (V0.9); started as itself, the window and
-              its boxes stand centred with their frames, each box shows its caption whole, the
+              window is Demo and its caption Knobelwix (V0.9), and its _NET_WM_ICON holds the
+              16-colour 32 x 32 image and the full-colour 16, 48 and 64; started as itself, the
+              window and its boxes stand centred with their frames, each box shows its caption whole, the
               label "Anzahl:" keeps its distance from the field, the group box's caption sits on
               its frame's top line, the window maximises and restores through the window manager
               and a drag of its corner changes nothing. Screenshots of the steps go to
@@ -41,6 +42,7 @@ ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -372,6 +374,13 @@ def check_icon_name(session, program):
     for name in ("WM_NAME", "_NET_WM_NAME"):
         value = session.window_property(driver.main, name)
         check(value == '"Knobelwix (V0.9)"', f"the window's {name} is {value!r}")
+    # A taskbar draws the size nearest to its own from these: the full-colour ones show the
+    # menu's art, the 16-colour 32 x 32 the program's own icon.
+    icons = session.run(["xprop", "-id", str(driver.main), "-notype", "_NET_WM_ICON"])
+    sizes = sorted({int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", icons) if w == h})
+    # Qt scales them by the screen's density: four sizes, at 96 dpi these.
+    check(sizes == [16, 32, 48, 64] if session.dpi == 96 else len(sizes) == 4,
+          f"at {session.dpi} dpi the window's _NET_WM_ICON has the sizes {sizes}")
     driver.quit_with_alt_f4()
 
 

@@ -172,9 +172,16 @@ TEST(ParseCount, MessageIsTheTextBetweenApostrophesThenTheFixedWording)
     }
 }
 
-TEST(ParseCount, ErrorIsARuntimeError)
+// A handler that knows only std::exception still gets the message, up to its first NUL byte.
+TEST(ParseCount, ErrorIsAStandardExceptionWithTheMessage)
 {
-    EXPECT_THROW(ParseCount("abc"), std::runtime_error);
+    try {
+        ParseCount(std::string_view("a\0b", 3));
+        FAIL() << "no exception";
+    } catch (const std::exception& error) {
+        ASSERT_NE(dynamic_cast<const EConvertError*>(&error), nullptr);
+        EXPECT_STREQ(error.what(), "'a");
+    }
 }
 
 // The conversion reads only the given bytes: digits right behind the end of the view must not

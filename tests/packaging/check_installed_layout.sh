@@ -2,9 +2,9 @@
 # Checks what install_to_stage.sh laid out: every file inside the prefix, each expected file
 # of the right kind, and the desktop entry, icons, metainfo and executable naming each other
 # consistently (the validators check each file alone, not whether they fit together).
-# Usage: check_installed_layout.sh STAGE_DIR PREFIX
+# Usage: check_installed_layout.sh STAGE_DIR PREFIX VERSION RELEASE_DATE
 set -uo pipefail
-stage=$1 prefix=$2
+stage=$1 prefix=$2 version=$3 release_date=$4
 root=$stage$prefix
 failures=0
 
@@ -13,7 +13,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-while IFS='|' read -r path kind; do
+while IFS='|' read -r path kind _; do
     [[ -z $path || $path == '#'* ]] && continue
     if [[ ! -f $root/$path ]]; then
         fail "$prefix/$path is not installed"
@@ -30,14 +30,14 @@ while IFS= read -r stray; do
     fail "installed outside the prefix: ${stray#"$stage"}"
 done < <(find "$stage" -mindepth 1 \( -type f -o -type l \) -not -path "$root/*")
 
-# Only the program is executable, and nothing installed is writable by group or others,
-# whatever the umask of the one who installs.
+# Only the program is executable, and nothing installed (links aside, which have no mode of
+# their own) is writable by group or others, whatever the umask of the one who installs.
 while IFS= read -r path; do
     fail "executable data file: ${path#"$stage"}"
 done < <(find "$root" -type f -perm /111 -not -path "$root/bin/*")
 while IFS= read -r path; do
     fail "writable by group or others: ${path#"$stage"}"
-done < <(find "$stage" -mindepth 1 -perm /022)
+done < <(find "$stage" -mindepth 1 -not -type l -perm /022)
 
 # Value of KEY in the [Desktop Entry] group.
 desktop_value() {
@@ -80,14 +80,28 @@ if [[ -f $root/share/metainfo/org.example.knobelwix.metainfo.xml ]]; then
         fail "the metainfo's id '$component_id' does not match its file name"
     [[ $(metainfo_values binary) == Knobelwix ]] ||
         fail "the metainfo provides binary '$(metainfo_values binary)'"
-    grep -q '<release version="0.9" date="2026-12-22"' \
+    # A summary and a description in the default language, which software centres show in any
+    # other, and the same in German, marked as such.
+    python3 - "$root/share/metainfo/org.example.knobelwix.metainfo.xml" <<'PYTHON' ||
+import sys
+import xml.etree.ElementTree as ElementTree
+LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+component = ElementTree.parse(sys.argv[1]).getroot()
+for path in ("summary", "description/p", "releases/release/description/p"):
+    languages = [element.get(LANG) for element in component.findall(path)]
+    if None not in languages or "de" not in languages or set(languages) - {None, "de"}:
+        sys.exit(f"the metainfo's {path} is in the languages {languages}")
+PYTHON
+        fail "the metainfo lacks a default-language or a German text"
+    grep -qF "<release version=\"$version\" date=\"$release_date\"" \
         "$root/share/metainfo/org.example.knobelwix.metainfo.xml" ||
-        fail "the metainfo lacks the release 0.9 of 2026-12-22"
+        fail "the metainfo lacks the release $version of $release_date"
 fi
 
-if [[ -f $root/share/man/man6/Knobelwix.6.gz ]]; then
-    gzip -dc "$root/share/man/man6/Knobelwix.6.gz" | grep -q '^\.TH KNOBELWIX 6 ' ||
-        fail "the manual page does not decompress to a section 6 page"
+if [[ -f $root/share/man/man6/Knobelwix.6 ]]; then
+    grep -qxF ".TH KNOBELWIX 6 \"$release_date\" \"Knobelwix $version\" \"Spiele\"" \
+        "$root/share/man/man6/Knobelwix.6" ||
+        fail "the manual page is not the section 6 page of Knobelwix $version of $release_date"
 fi
 
 if ((failures > 0)); then

@@ -1,5 +1,6 @@
 // The key rules of a form on real TForm objects, and the exception barrier of the handlers.
 
+#include "EPlatformError.h"
 #include "NullBackend.h"
 #include "TApplication.h"
 #include "TBitBtn.h"
@@ -228,7 +229,7 @@ TEST(Application, OneAtATime)
         TApplication application;
         EXPECT_EQ(Application, &application);
         EXPECT_EQ(application.Title(), kNullApplicationTitle);
-        EXPECT_THROW(TApplication(), std::logic_error);
+        EXPECT_THROW(TApplication(), EPlatformError);
         EXPECT_EQ(Application, &application) << "the first one stays";
     }
     EXPECT_EQ(Application, nullptr);
@@ -239,8 +240,8 @@ TEST(Application, OneAtATime)
 TEST_F(FormRules, BindingAMissingControlIsAProgrammingError)
 {
     TLabel* label = nullptr;
-    EXPECT_THROW(form.Bind(label, "Edt"), std::logic_error) << "a control of another class";
-    EXPECT_THROW(form.Bind(label, "Nobody"), std::logic_error);
+    EXPECT_THROW(form.Bind(label, "Edt"), EPlatformError) << "a control of another class";
+    EXPECT_THROW(form.Bind(label, "Nobody"), EPlatformError);
     form.Bind(label, "Lbl");
     EXPECT_EQ(label, form.FindControl("Lbl"));
 }

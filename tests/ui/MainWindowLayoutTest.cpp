@@ -267,7 +267,9 @@ TEST_F(MainWindow, AtOrdinaryDensityNoDoubleSizedImageIsDecoded)
         GTEST_SKIP() << "runs on a screen of ordinary density";
     for (const QIcon& icon : {losGehts->icon(), information->icon(), schliessen->icon()})
         EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(18, 18)});
-    EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The 16-colour 32 x 32, then the full-colour sizes of the window's icon.
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(),
+              (QList<QSize>{QSize(32, 32), QSize(16, 16), QSize(48, 48), QSize(64, 64)}));
 }
 
 TEST(MainWindowDensity, OnA120DpiScreenEverythingGrowsWithTheLargerFont)

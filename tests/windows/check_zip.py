@@ -5,10 +5,14 @@ usage: check_zip.py CPACK CPACK_CONFIG WORK_DIR LICENSE FILE...
 
 FILE... are the names expected in the ZIP's one folder, nothing more and nothing less. The
 checks: everything lies in one folder named like the ZIP; the licence is LICENSE with CR LF line
-ends; the read-me is Windows-1252 text with CR LF line ends that names the folder a user opens.
+ends; the read-me is Windows-1252 text with CR LF line ends that names the folder a user opens,
+carries the SHA-256 of the program beside it and tells how to start an unsigned program that
+Windows holds back.
 """
 
+import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -66,9 +70,16 @@ def main():
     if folder not in readme:
         fail(f"LIESMICH.txt does not name the folder {folder} that the user opens")
 
+    if "Trotzdem ausf\u00fchren" not in readme:
+        fail("LIESMICH.txt does not tell how to start the program that Windows holds back")
     program = files.get(f"{folder}/Knobelwix.exe")
-    if program is not None and not program.startswith(b"MZ"):
-        fail("Knobelwix.exe is not a Windows program")
+    if program is not None:
+        if not program.startswith(b"MZ"):
+            fail("Knobelwix.exe is not a Windows program")
+        sums = re.findall(r"\b[0-9A-F]{64}\b", readme)
+        if sums != [hashlib.sha256(program).hexdigest().upper()]:
+            fail(f"LIESMICH.txt gives {sums} as the SHA-256 of Knobelwix.exe, which is "
+                 f"{hashlib.sha256(program).hexdigest().upper()}")
     print(f"{archives[0]}: {', '.join(sorted(names))}")
 
 

@@ -105,7 +105,7 @@ int wmain()
 {
     const HINSTANCE module = GetModuleHandleW(nullptr);
     Check(LoadIconW(module, L"MAINICON") != nullptr, "LoadIcon finds MAINICON");
-    for (const int size : {32, 48, 256})
+    for (const int size : {16, 24, 32, 48, 256})
         CheckIcon(module, size);
     for (const wchar_t* name :
          {L"BBOK", L"BBOKDISABLED", L"BBHELP", L"BBHELPDISABLED", L"BBCLOSE", L"BBCLOSEDISABLED"}) {
