@@ -1,6 +1,13 @@
 // A form on the Win32 API: a top-level window owned by the application window, its controls as
 // native child windows, scaled to the screen before it is first shown, centred and shown in the
 // start-up state that the shell asked for.
+//
+// A centred form is made where it is to stand, not at its design position and moved there
+// afterwards. Under an X11 window manager every move of a top-level window, mapped or not, is a
+// request that the window manager carries out in its own time; the move's notification can
+// reach the window after it has been shown, and Wine then takes the old position for one the
+// window manager chose, and the window goes back to it. A window made in place has no such
+// move to echo.
 
 #include "TForm.h"
 
@@ -25,6 +32,14 @@ int ScreenPixelsPerInch()
     const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return pixelsPerInch;
+}
+
+// The top-left corner of a window of that whole size centred on the screen.
+POINT ScreenCentredCorner(SIZE frame)
+{
+    const TBounds screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const TPoint corner = CentredPosition(screen, {frame.cx, frame.cy});
+    return {corner.x, corner.y};
 }
 
 } // namespace
@@ -71,11 +86,15 @@ TForm::TForm(const TFormDescription& layout)
     const DWORD extendedStyle = WindowExtendedStyle(layout);
     RECT frame{0, 0, native.clientSize.cx, native.clientSize.cy};
     AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
-    native.window = CreateWindowExW(
-        extendedStyle, className.c_str(),
-        WideFromCp1252(layout.caption ? layout.caption : "").c_str(), style, layout.bounds.left,
-        layout.bounds.top, frame.right - frame.left, frame.bottom - frame.top, ApplicationWindow(),
-        nullptr, GetModuleHandleW(nullptr), &native);
+    const SIZE frameSize{frame.right - frame.left, frame.bottom - frame.top};
+    const POINT corner = layout.position == TPosition::poScreenCenter
+                             ? ScreenCentredCorner(frameSize)
+                             : POINT{layout.bounds.left, layout.bounds.top};
+    native.window =
+        CreateWindowExW(extendedStyle, className.c_str(),
+                        WideFromCp1252(layout.caption ? layout.caption : "").c_str(), style,
+                        corner.x, corner.y, frameSize.cx, frameSize.cy, ApplicationWindow(),
+                        nullptr, GetModuleHandleW(nullptr), &native);
     if (!native.window)
         throw EPlatformError("cannot create the window of a form");
     if (Application) {
@@ -129,13 +148,14 @@ void TForm::Show()
     }
     native.shownBefore = true;
     if (m_layout->position == TPosition::poScreenCenter) {
+        // Made centred by the constructor; only a screen that changed since then moves it.
         RECT frame;
         GetWindowRect(native.window, &frame);
-        const TBounds screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        const TPoint corner =
-            CentredPosition(screen, {frame.right - frame.left, frame.bottom - frame.top});
-        SetWindowPos(native.window, nullptr, corner.x, corner.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const POINT corner =
+            ScreenCentredCorner({frame.right - frame.left, frame.bottom - frame.top});
+        if (corner.x != frame.left || corner.y != frame.top)
+            SetWindowPos(native.window, nullptr, corner.x, corner.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (!IsMainForm()) {
         ShowWindow(native.window, SW_SHOWNORMAL);

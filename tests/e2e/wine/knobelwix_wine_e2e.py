@@ -149,6 +149,7 @@ def scenario_start(run, context):
     # The taskbar shows the application window's entry, not the form's.
     entry = run.session.x_windows("^Knobelwix$", visible=False)
     form = xwindow_of(run, re.escape(MAIN_CAPTION))
+    check_still_centred(run, form, screen)
     check(entry and "SKIP_TASKBAR" not in (x_state(run, entry[0]) or ""),
           "the application window is no taskbar entry")
     check("SKIP_TASKBAR" in (x_state(run, form) or ""), "the main form has a taskbar entry "
@@ -160,6 +161,22 @@ def scenario_start(run, context):
     check(pixel == screen["buttonFace"], f"the form's colour {pixel}, not the button face "
           f"{screen['buttonFace']}")
     run.end_with_alt_f4()
+
+
+def check_still_centred(run, form, screen):
+    """The main form is centred also once the window manager has framed it, and the X window
+    stands where Windows has it. Windows reports the window shown long before the window
+    manager has done the moves that the program asked for on the way; a move carried out late
+    that takes the window elsewhere shows only here."""
+    run.session.wait_until(
+        lambda: run.session.window_property(form, "_NET_FRAME_EXTENTS") is not None, 10,
+        "the window manager to frame the main form")
+    framed = run.session.refreshed(run.main)
+    check(centred(framed, screen), f"framed by the window manager, the window stands at "
+          f"{framed['rect']}, not centred on {screen}")
+    x_origin = list(run.session.geometry(form)[:2])
+    check(x_origin == framed["clientOrigin"], f"the client area stands at {x_origin} on the X "
+          f"display, at {framed['clientOrigin']} for Windows")
 
 
 def x_state(run, window):
