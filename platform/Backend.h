@@ -2,10 +2,11 @@
 
 // The contract between the platform interface and a backend: everything a backend defines, and
 // the shared rules it calls instead of writing them again. A backend is a folder beside this one
-// (platform/qt, platform/win32, the reference backend platform/null) with one static library
-// that links knobelwix_platform; the program links exactly one. The reference backend defines
-// all of it in the fewest lines and is the template for a new one. Nothing here is declared
-// twice: the declarations stay in the headers named, and this header only gathers them.
+// (platform/qt, platform/win32, platform/web, the reference backend platform/null) with one
+// static library that links knobelwix_platform; the program links exactly one. The reference
+// backend defines all of it in the fewest lines and is the template for a new one. Nothing here
+// is declared twice: the declarations stay in the headers named, and this header only gathers
+// them.
 //
 // The build: the folder's Backend.cmake, included at the top when KNOBELWIX_PLATFORM names the
 // backend (KNOBELWIX_PLATFORMS in the top CMakeLists.txt lists them), makes its library the
@@ -60,11 +61,12 @@
 //
 // The message form (TMessageForm.h):
 //   TMessageForm::Execute(caption, icon, text)
-//                          a new modal box each time, laid out by ArrangeBox, at most
+//                          a new modal box each time, laid out by ArrangeBox with the spacing of
+//                          BoxSpacingFor and the button of BoxButtonSize, at most
 //                          BoxTextWidthLimit wide, wide enough for CaptionBarWidth, its line
 //                          breaks by WithLineBreaks, centred by CentredPosition; the active window
-//                          and its focus come back when it closes; Ctrl+C beeps and copies
-//                          BoxCopyText
+//                          and its focus come back when it closes; its copy key (IsBoxCopyKey)
+//                          beeps and copies BoxCopyText
 
 #include "ApplicationTitle.h"
 #include "BitBtnKinds.h"

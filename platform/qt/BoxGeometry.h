@@ -10,7 +10,7 @@ class QWidget;
 
 // What the box rules (BoxRules.h) need measured in Qt.
 
-// Spacing of the message boxes, in proportion to their font's line height.
+// The box rules' spacing (BoxSpacingFor) for a box in this font.
 TBoxSpacing SpacingFor(const QFont& font);
 
 // Room that a window manager's caption bar and frame take around a box, so that a box of the

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-// Whether the key is Ctrl+C with no other modifier, the copy key of every box.
+// Whether a Qt key event is the box's copy key (BoxRules.h).
 bool IsBoxCopyKey(const QKeyEvent& event);
 
 // Qt puts the application's name where a window's caption is empty; a box whose caption is

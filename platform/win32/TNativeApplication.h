@@ -5,7 +5,7 @@
 #include <string>
 
 // The Windows side of the application object: the module, the hidden application window that
-// carries the taskbar entry and owns the main form, and the program's icon.
+// carries the taskbar entry and owns the forms, and the program's icons.
 class TNativeApplication {
 public:
     // Works out the title from the executable's path and creates the application window.
