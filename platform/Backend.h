@@ -63,10 +63,12 @@
 //   TMessageForm::Execute(caption, icon, text)
 //                          a new modal box each time, laid out by ArrangeBox with the spacing of
 //                          BoxSpacingFor and the button of BoxButtonSize, at most
-//                          BoxTextWidthLimit wide, wide enough for CaptionBarWidth, its line
-//                          breaks by WithLineBreaks, centred by CentredPosition; the active window
-//                          and its focus come back when it closes; its copy key (IsBoxCopyKey)
-//                          beeps and copies BoxCopyText
+//                          BoxTextWidthLimit wide, wide enough for its caption bar to show the
+//                          caption whole (CaptionBarWidth where a window manager draws the bar,
+//                          which the toolkit cannot measure; a backend that draws the bar itself
+//                          measures it), its line breaks by WithLineBreaks, centred by
+//                          CentredPosition; the active window and its focus come back when it
+//                          closes; its copy key (IsBoxCopyKey) beeps and copies BoxCopyText
 
 #include "ApplicationTitle.h"
 #include "BitBtnKinds.h"
