@@ -33,6 +33,7 @@ sys.path.insert(0, HERE)
 
 from browser import BrowserSession, missing_tools  # noqa: E402
 from pagedriver import PageDriver  # noqa: E402
+from startup import summary  # noqa: E402
 from web_size import compressed  # noqa: E402
 
 LARGEST_COUNT = 2147483647
@@ -98,10 +99,6 @@ def enter_to_box(session, driver, count):
     shown, painted = bench_value(session, "boxShown"), bench_value(session, "boxPainted")
     driver.close_box("Escape", "the result box")
     return shown - enter, painted - enter
-
-
-def summary(values):
-    return statistics.median(values), min(values), max(values)
 
 
 def measure(site, bare_site, runs, count_runs):

@@ -1,7 +1,4 @@
 # Read by cpack before it packs (CPACK_PROJECT_CONFIG_FILE): the archive's entries carry the
 # commit's time, or SOURCE_DATE_EPOCH's, rather than the time they were installed at.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
-knobelwix_source_date_epoch(epoch ${CPACK_KNOBELWIX_SOURCE_DIR})
-if(epoch)
-    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-endif()
+knobelwix_export_source_date_epoch(${CPACK_KNOBELWIX_SOURCE_DIR})

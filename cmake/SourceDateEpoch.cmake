@@ -27,3 +27,13 @@ function(knobelwix_source_date_epoch out_var source_dir)
         set(${out_var} "" PARENT_SCOPE)
     endif()
 endfunction()
+
+# knobelwix_export_source_date_epoch(<source_dir>) puts that time into the environment as
+# SOURCE_DATE_EPOCH, for the tools that the running script starts and that write time stamps
+# (cpack, objcopy, strip); without one the environment stays as it is.
+function(knobelwix_export_source_date_epoch source_dir)
+    knobelwix_source_date_epoch(epoch ${source_dir})
+    if(epoch)
+        set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+    endif()
+endfunction()

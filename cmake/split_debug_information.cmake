@@ -4,10 +4,7 @@
 # that file, all with SOURCE_DATE_EPOCH set to the commit's time, which objcopy and strip write
 # into the PE headers of both files.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
-knobelwix_source_date_epoch(epoch ${SOURCE_DIR})
-if(epoch)
-    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-endif()
+knobelwix_export_source_date_epoch(${SOURCE_DIR})
 cmake_path(GET PROGRAM FILENAME name)
 cmake_path(GET PROGRAM PARENT_PATH folder)
 # The link names the debug file without a folder, so it is found beside the program wherever

@@ -1,6 +1,6 @@
 """The frame of an end-to-end test script: its command line, the tools it needs, and one
 scenario run in a session with a screenshot and what is known on failure. The scripts in
-tests/e2e share it; Python's standard library only.
+tests/e2e, tests/e2e/wine and tests/web share it; Python's standard library only.
 """
 
 import os

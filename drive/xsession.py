@@ -12,10 +12,9 @@ import select
 import subprocess
 import time
 
-# The session's building blocks, importable from here as before.
+# The session's building blocks; the scripts built on XSession take its errors from here too.
 from session import (POLL_SECONDS, HarnessError, Session, SessionError,  # noqa: F401
                      missing, ppm_pixels)
-from session import end_with_parent as _end_with_parent  # noqa: F401
 from session import stop as _stop
 
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -1,5 +1,6 @@
 # Draws image files from the art at build time. Any build that needs them includes this file: the
-# Qt build for its resources and launcher icons, the Windows build for its icon and bitmaps.
+# Qt build for its resources and launcher icons, the Windows build for its icon and bitmaps, the
+# web build for its site's icon and glyphs.
 #
 # knobelwix_draw_images(<out_var> <form>...) adds the command that writes the files of each form
 # (see draw_images.py) under ${CMAKE_CURRENT_BINARY_DIR}/images and sets <out_var> to their full

@@ -93,8 +93,8 @@
     target.style.height = height + "px";
   }
 
-  // Applies the program's arrangement: ten ints at bounds (icon, text and button left, top,
-  // width, height ... and the client's width and height; the icon's only with an icon).
+  // Applies the program's arrangement: fourteen ints at bounds (icon, text and button left, top,
+  // width, height each, then the client's width and height; the icon's only with an icon).
   function arrangeBox(id, bounds) {
     var box = boxes[id];
     var b = function (i) { return HEAP32[(bounds >> 2) + i]; };
