@@ -1,6 +1,6 @@
 # The Qt backend's part of the top directory, included there: Qt 6 Widgets, found at the top so
 # that the window tests see it too; the program's images as Qt resources; this folder's library
-# as knobelwix_backend; Knobelwix as a desktop program of Linux, packed as a Debian package.
+# as knobelwix_backend; Knobelwix as a desktop program of Linux, installed as debian/ packs it.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
 qt_standard_project_setup()
 # Qt's setup gives installed programs the RUNPATH $ORIGIN:$ORIGIN/../lib, so a copy of the

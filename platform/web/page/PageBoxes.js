@@ -79,7 +79,9 @@
     var height = Math.min(Math.ceil(size.height), Math.max(line, textHeightLimit));
     var bar = box.frame.querySelector(".kw-caption-bar");
     var caption = box.frame.querySelector(".kw-caption");
-    var captionWidth = caption.scrollWidth + (bar.offsetWidth - caption.offsetWidth) + 8;
+    // The caption whole, the bar's icon and close box beside it, and a little room between them.
+    var captionRoom = 8;
+    var captionWidth = caption.scrollWidth + (bar.offsetWidth - caption.offsetWidth) + captionRoom;
     var values = [Math.ceil(size.width), height, box.button.offsetWidth, box.button.offsetHeight,
                   Math.round(line), captionWidth];
     for (var i = 0; i < values.length; ++i)
