@@ -1,18 +1,15 @@
 #include "SessionBusProbe.h"
 
 #include <QList>
-#include <optional>
-
-#ifndef _WIN32
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -51,7 +48,6 @@ std::optional<TLocalSocket> LocalSocketOf(const QByteArray& address, const QByte
     return std::nullopt;
 }
 
-#ifndef _WIN32
 // Waits for the socket to become ready for `events` until the deadline; whether it did.
 bool ReadyBefore(int socket, short events, std::chrono::steady_clock::time_point deadline)
 {
@@ -106,18 +102,13 @@ bool Answers(const TLocalSocket& bus, std::chrono::milliseconds limit)
     close(socket);
     return answered;
 }
-#endif
 
 } // namespace
 
 bool SessionBusAnswers(const QByteArray& address, const QByteArray& runtimeDir,
                        std::chrono::milliseconds limit)
 {
-#ifndef _WIN32
     if (const std::optional<TLocalSocket> bus = LocalSocketOf(address, runtimeDir))
         return Answers(*bus, limit);
-#else
-    (void)address, (void)runtimeDir, (void)limit;
-#endif
     return true;
 }

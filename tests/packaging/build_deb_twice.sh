@@ -8,13 +8,9 @@
 # Usage: build_deb_twice.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
 source_dir=$1 work=$2
-jobs=${KNOBELWIX_REPRODUCIBLE_JOBS:-$(($(nproc) / 4 > 0 ? $(nproc) / 4 : 1))}
+source "$(dirname "${BASH_SOURCE[0]}")/../common/build_twice.bash"
 
-if ! commit=$(git -C "$source_dir" rev-parse --verify --quiet HEAD); then
-    echo "SKIP: $source_dir is not a git checkout"
-    exit 77
-fi
-
+find_commit
 rm -rf "$work"
 mkdir -p "$work"
 # Each checkout lies in a folder of its own, as dpkg-buildpackage writes the packages beside it.
@@ -25,8 +21,7 @@ folders=("$work/a/knobelwix" "$work/a-second-folder-with-a-longer-name/knobelwix
 build_packages() {
     local folder=$1
     shift
-    git clone --quiet --shared --no-checkout "$source_dir" "$folder" &&
-        git -C "$folder" checkout --quiet --detach "$commit" || return 1
+    clone_commit "$folder" || return 1
     (
         cd "$folder" &&
             env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="parallel=$jobs" "$@" \
@@ -38,14 +33,7 @@ build_packages "${folders[0]}" &
 first=$!
 (umask 0002 && build_packages "${folders[1]}" TZ=Pacific/Chatham LC_ALL=C.UTF-8) &
 second=$!
-failed=0
-wait "$first" || failed=1
-wait "$second" || failed=1
-if ((failed)); then
-    tail -n 30 "${folders[0]}.log" "${folders[1]}.log"
-    echo "FAIL: a build did not give its packages"
-    exit 1
-fi
+wait_for_both_builds "$first" "$second" "its packages"
 
 differ=0
 for name in knobelwix knobelwix-dbgsym; do
@@ -53,12 +41,8 @@ for name in knobelwix knobelwix-dbgsym; do
     for folder in "${folders[@]}"; do
         debs+=("$(ls "$(dirname "$folder")/${name}_"*.deb)")
     done
-    if cmp --quiet "${debs[0]}" "${debs[1]}"; then
-        echo "both builds of $commit give the same $(basename "${debs[0]}") ($(stat -c %s "${debs[0]}") bytes)"
-        continue
-    fi
+    same_in_both_builds "${debs[@]}" && continue
     differ=1
-    echo "FAIL: the two builds of $commit differ: ${debs[*]}"
     if command -v diffoscope >/dev/null; then
         diffoscope "${debs[@]}"
     else

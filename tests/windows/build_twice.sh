@@ -8,24 +8,20 @@
 # Usage: build_twice.sh SOURCE_DIR WORK_DIR OBJDUMP
 set -uo pipefail
 source_dir=$1 work=$2 objdump=$3
-jobs=${KNOBELWIX_REPRODUCIBLE_JOBS:-$(($(nproc) / 4 > 0 ? $(nproc) / 4 : 1))}
+folders=("$work/a" "$work/a-second-source-folder-with-a-longer-name")
+source "$(dirname "${BASH_SOURCE[0]}")/../common/build_twice.bash"
 
-if ! commit=$(git -C "$source_dir" rev-parse --verify --quiet HEAD); then
-    echo "SKIP: $source_dir is not a git checkout"
-    exit 77
-fi
+find_commit
 commit_time=$(git -C "$source_dir" log -1 --format=%ct "$commit")
 
 rm -rf "$work"
 mkdir -p "$work"
-folders=("$work/a" "$work/a-second-source-folder-with-a-longer-name")
 
 # Clones the commit into $1, builds the program alone (no tests, so no Wine) and packs the ZIP
 # into $1.out; with $2 = "with-epoch" SOURCE_DATE_EPOCH is set.
 build() {
     local folder=$1 epoch=${2:-}
-    git clone --quiet --shared --no-checkout "$source_dir" "$folder" &&
-        git -C "$folder" checkout --quiet --detach "$commit" || return 1
+    clone_commit "$folder" || return 1
     (
         cd "$folder" || exit 1
         unset SOURCE_DATE_EPOCH
@@ -40,14 +36,7 @@ build "${folders[0]}" with-epoch &
 first=$!
 build "${folders[1]}" &
 second=$!
-failed=0
-wait "$first" || failed=1
-wait "$second" || failed=1
-if ((failed)); then
-    tail -n 30 "${folders[0]}.log" "${folders[1]}.log"
-    echo "FAIL: a build did not give the program and its ZIP"
-    exit 1
-fi
+wait_for_both_builds "$first" "$second" "the program and its ZIP"
 
 status=0
 for file in build/windows/Knobelwix.exe build/windows/Knobelwix.exe.debug zip; do
@@ -56,10 +45,7 @@ for file in build/windows/Knobelwix.exe build/windows/Knobelwix.exe.debug zip; d
     else
         pair=("${folders[0]}/$file" "${folders[1]}/$file")
     fi
-    if cmp --quiet "${pair[@]}"; then
-        echo "both builds of $commit give the same $(basename "${pair[0]}") ($(stat -c %s "${pair[0]}") bytes)"
-    else
-        echo "FAIL: the two builds of $commit differ: ${pair[*]}"
+    if ! same_in_both_builds "${pair[@]}"; then
         cmp --verbose "${pair[@]}" | head -n 5
         status=1
     fi

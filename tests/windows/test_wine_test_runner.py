@@ -18,9 +18,9 @@ PAGE_FAULT = "wine: Unhandled page fault on read access to 00000000 at address 7
 
 
 def load_runner(path):
-    spec = importlib.util.spec_from_file_location("wine_test_runner", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("wine_test_runner", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

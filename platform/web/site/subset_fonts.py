@@ -58,8 +58,8 @@ def write(source, target, family):
 def main(argv):
     out_dir = pathlib.Path(argv[1])
     out_dir.mkdir(parents=True, exist_ok=True)
-    for spec in argv[2:]:
-        source, name, family = spec.split("=")
+    for face in argv[2:]:
+        source, name, family = face.split("=")
         write(source, out_dir / name, family)
 
 
