@@ -7,10 +7,11 @@ set -euo pipefail
 build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 # qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
-run=(qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
+run=(qt6-wayland qt6-translations-l10n)
 # The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
-# build-essential.
-package=(build-essential dpkg-dev debhelper)
+# build-essential, and runs the tests that need no display: GoogleTest, and the validators and
+# `file` for the install layout.
+package=(build-essential dpkg-dev debhelper libgtest-dev desktop-file-utils appstream file)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.

@@ -3,10 +3,18 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzer for a bounded run, and the
 # 32-bit Windows build, cross-built with MinGW-w64, with its tests under Wine, and the web build
 # with Emscripten, its toolkit-free tests under Node and the page walked in headless Chromium.
+# Builds and tests run on every core, or on as many as KNOBELWIX_JOBS says; the package builds
+# inside the tests then take no more than that either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${KNOBELWIX_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "KNOBELWIX_JOBS is '$jobs'; it is the number of jobs, a whole number from 1." >&2
+    exit 2
+fi
+export KNOBELWIX_PACKAGE_JOBS=${KNOBELWIX_PACKAGE_JOBS:-$((jobs < 4 ? jobs : 4))}
+export KNOBELWIX_REPRODUCIBLE_JOBS=${KNOBELWIX_REPRODUCIBLE_JOBS:-$((jobs / 4 > 0 ? jobs / 4 : 1))}
 scripts/install-deps.sh test
-jobs=$(nproc)
 
 # ctest shows nothing of a test that passed; what a passed test noted of a tool outside ours
 # (Wine crashing as a program ends, a browser or X server ending badly, a window manager's focus)
