@@ -42,8 +42,13 @@ constexpr TBounds Scaled(const TBounds& bounds, TScale scale)
 // The whole layout on one screen, as the backend applies it: the window font's height, and, in
 // the layout's order, every control's bounds and the height of its own font.
 struct TScaledControl {
-    TBounds bounds;
+    TBounds bounds; // in its parent's client area, as the layout gives it
     int fontHeight; // 0 for a control without a font of its own, which takes its parent's
+    // The height of the font the control shows: its own, or else its nearest ancestor's, or
+    // else the window font's; for a toolkit whose controls do not take their parent's font.
+    int shownFontHeight;
+    // The bounds in the window's client area, for a toolkit that places every control there.
+    TBounds windowBounds;
 };
 struct TScaledLayout {
     int windowFontHeight;

@@ -46,6 +46,8 @@ public:
     // Shows the main form and dispatches events until Terminate is called.
     void Run();
     void Terminate();
+    // Whether Terminate was called since Run last started.
+    bool Terminated() const { return m_terminated; }
 
     // The operating system's standard message box with one OK button, modal to the application;
     // caption and text are Windows-1252, shown as plain text.
@@ -65,6 +67,7 @@ private:
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm* m_mainForm = nullptr;
+    bool m_terminated = false;
 };
 
 // The one application object, set while it exists.

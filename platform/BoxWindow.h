@@ -1,0 +1,89 @@
+#pragma once
+
+#include "BoxRules.h"
+#include "Geometry.h"
+#include "MessageIcon.h"
+
+#include <string>
+#include <vector>
+
+// The toolkit's side of one box: a dialog-framed window holding an optional 32 x 32 icon, the
+// text and one "OK" button, which Enter and Escape both press. The shared box recipe
+// (TMessageForm::Execute) measures it through these members, arranges it by the box rules,
+// places it in the middle of its screen and runs it; the backend makes one for each showing
+// (TBackendParts::makeBox). Members with a body are optional: the body is the shared fallback.
+class TBoxWindow {
+public:
+    TBoxWindow(std::string caption, TMessageIcon icon, std::string text)
+        : m_caption(std::move(caption)), m_icon(icon), m_text(std::move(text))
+    {}
+    virtual ~TBoxWindow() = default;
+    TBoxWindow(const TBoxWindow&) = delete;
+    TBoxWindow& operator=(const TBoxWindow&) = delete;
+
+    // Windows-1252, as the program gave them.
+    const std::string& Caption() const { return m_caption; }
+    TMessageIcon Icon() const { return m_icon; }
+    const std::string& Text() const { return m_text; }
+
+    // Measuring, in the box's font (the message font, Backend.h).
+
+    // The line height, the unit of the box's spacing (BoxSpacingFor).
+    virtual int LineHeight() const = 0;
+    // The toolkit's own size for the OK button (BoxButtonSize makes it roomier).
+    virtual TSize ButtonSizeHint() const = 0;
+    // The screen the box will stand on, which it is centred on.
+    virtual TBounds ScreenArea() const = 0;
+    // The part of it that windows may cover, which limits the text (BoxTextWidthLimit).
+    virtual TBounds WorkArea() const { return ScreenArea(); }
+    // Lays the text out as the box shows it, at most `widthLimit` pixels wide and, where the
+    // toolkit can cut it, `heightLimit` high, and returns the size it takes. Its line breaks
+    // are WithLineBreaks', a NUL shows as kShownNul, a text cut short ends in kBoxEllipsis.
+    virtual TSize LayOutText(int widthLimit, int heightLimit) = 0;
+    // The caption bar: its height and the width of the caption in its title font.
+    virtual int CaptionBarHeight() const = 0;
+    virtual int CaptionTextWidth() const = 0;
+    // The client width that lets the caption bar show the caption whole. The fallback estimates
+    // a bar that a window manager draws (CaptionBarWidth); a backend that draws the bar itself
+    // measures its own.
+    virtual int CaptionClientWidth(int margin) const
+    {
+        return CaptionBarWidth(CaptionTextWidth(), CaptionBarHeight(), margin);
+    }
+    // The whole window's size around a client area of that size. The fallback: no frame, as
+    // where the frame is a window manager's and not known before it is shown.
+    virtual TSize FrameSize(TSize client) const { return client; }
+
+    // Placing and running.
+
+    // Puts the parts where the arrangement says, sizes the client area, and puts the window's
+    // frame with its top-left corner at `frameCorner`.
+    virtual void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) = 0;
+    // Shows the box modal to the application and returns once it has closed.
+    virtual void RunModal() = 0;
+    // Gives the focus back to the window and the control that had it before the box. The
+    // fallback does nothing, for a toolkit that does it itself.
+    virtual void FocusBack() {}
+
+    // The copy key.
+    virtual void Beep() = 0;
+    // Puts the Windows-1252 text on the clipboard, a NUL shown as in the box.
+    virtual void PutOnClipboard(const std::string& text) = 0;
+    // The labels of the box's buttons as they are shown, for its copy.
+    virtual std::vector<std::string> ButtonLabels() const { return {kBoxOkCaption}; }
+
+    // For the backend's key handling while the box is up: the copy key (IsBoxCopyKey, `letter`
+    // the key's letter in upper case) beeps and puts BoxCopyText on the clipboard. Returns
+    // whether the key was the copy key, which goes no further.
+    bool TakeCopyKey(char letter, bool shift, bool ctrl, bool alt);
+
+private:
+    std::string m_caption;
+    TMessageIcon m_icon;
+    std::string m_text;
+};
+
+// The box recipe, which TMessageForm::Execute and the standard box's fallback run: measures,
+// arranges (ArrangeBox with BoxSpacingFor, BoxButtonSize and the caption's width), centres
+// (CentredPosition), runs the box and gives the focus back.
+void RunBox(TBoxWindow& box);
