@@ -108,7 +108,7 @@ def measure(site, bare_site, runs, count_runs):
         os.symlink(os.path.abspath(bare_site), os.path.join(served, "bare"))
         pages = {"Knobelwix": "knobelwix/Knobelwix.html", "bare page": "bare/bare_window.html"}
         with BrowserSession(served) as session:
-            session.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
+            session.add_start_script(WATCH)
             for path in pages.values():  # the first loads warm the disk cache
                 one_start(session, path)
             loaded = first_visit(session, site)
@@ -126,7 +126,7 @@ def measure(site, bare_site, runs, count_runs):
                 for count in boxes:
                     boxes[count].append(enter_to_box(session, driver, count))
             boxes = {count: tuple(zip(*runs)) for count, runs in boxes.items()}
-            version = session.devtools.call("Browser.getVersion")["product"]
+            version = session.browser_version()
     return starts, boxes, version, loaded
 
 

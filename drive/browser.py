@@ -148,7 +148,7 @@ class JavaScriptError(SessionError):
     """An expression evaluated in the page threw."""
 
 
-class NotInThisBrowser(Skipped, SessionError):
+class NotInThisBrowser(Skipped):
     """The session's browser cannot do what the scenario asks of it."""
 
 
@@ -418,7 +418,7 @@ class BrowserSession(Session):
         raise NotImplementedError
 
     def _not_here(self, what):
-        raise NotInThisBrowser(f"{what} is not possible in {self.name} here")
+        raise NotInThisBrowser(f"{self.name}'s protocol gives no way {what}")
 
     # --- what every browser does ------------------------------------------------------------
 
@@ -479,11 +479,11 @@ class BrowserSession(Session):
         self.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})")
 
     def accessibility_tree(self):
-        self._not_here("reading the accessibility tree")
+        self._not_here("to read the accessibility tree")
 
     def accessibility_node(self, selector):
         """The accessibility node of the element the CSS selector finds, or None."""
-        self._not_here("reading the accessibility tree")
+        self._not_here("to read the accessibility tree")
 
     def requested_urls(self):
         """Every URL the page asked for, in order, as the browser's network layer saw it."""
@@ -934,7 +934,13 @@ class FirefoxSession(BrowserSession):
         self.version = f"Firefox/{capabilities['browserVersion']}"
 
     def _open_page(self):
-        self.context = self.bidi.call("browsingContext.getTree")["contexts"][0]["context"]
+        # The tab Firefox starts with never gets the focus of its headless window; a tab opened
+        # and brought to the front does, as the one window of a user's desktop has it, and the
+        # page sees its controls take the focus.
+        first = self.bidi.call("browsingContext.getTree")["contexts"][0]["context"]
+        self.context = self.bidi.call("browsingContext.create", type="tab")["context"]
+        self.bidi.call("browsingContext.close", context=first)
+        self.bidi.call("browsingContext.activate", context=self.context)
         self.bidi.call("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent",
                                                     "network.fetchError",
                                                     "network.responseCompleted"])
@@ -1047,7 +1053,7 @@ class FirefoxSession(BrowserSession):
             return self.add_start_script(params["source"])
         elif method == "Network.getCookies":
             return {"cookies": self.cookies()}
-        self._not_here(f"the DevTools call {method}")
+        self._not_here(f"to do the DevTools call {method}")
 
     def _screenshot(self):
         return self.bidi.call("browsingContext.captureScreenshot", context=self.context)["data"]
