@@ -1,0 +1,372 @@
+"""Headless Firefox for BrowserSession (browser.py), spoken to in WebDriver BiDi over the WebSocket
+of its --remote-debugging-port, through Debian's python3-websocket, with a fresh profile that
+reaches nowhere by itself.
+"""
+
+import json
+import os
+import socket
+import threading
+
+import websocket
+
+from browser import (CALL_TIMEOUT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
+                     JavaScriptError, NotInThisBrowser, find_browser, key_of)
+from session import SessionError
+
+
+class BiDiSocket:
+    """Firefox's WebDriver BiDi WebSocket, through Debian's python3-websocket."""
+
+    def __init__(self, url, timeout=10.0):
+        try:
+            self._socket = websocket.create_connection(url, timeout=timeout,
+                                                       suppress_origin=True)
+        except (OSError, websocket.WebSocketException) as refused:
+            raise SessionError(f"the browser refused the WebDriver BiDi connection: {refused}")
+        self._socket.settimeout(None)
+
+    def send(self, text):
+        self._socket.send(text)
+
+    def receive(self):
+        try:
+            message = self._socket.recv()
+        except websocket.WebSocketConnectionClosedException:
+            raise EOFError("the browser closed the WebDriver BiDi connection") from None
+        if not message:
+            raise EOFError("the browser closed the WebDriver BiDi connection")
+        return message
+
+    def close(self):
+        self._socket.close()
+
+
+class DeadEndProxy:
+    """The proxy a Firefox session is told to use for every address beyond 127.0.0.1: it
+    answers nobody and notes who tried, so that a connection of the browser's own that its
+    profile failed to switch off is heard, and never leaves the machine."""
+
+    def __init__(self):
+        self.attempts = []
+        self._lock = threading.Lock()
+        self._socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self._socket.getsockname()[1]
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self._socket.accept()
+            except OSError:
+                return
+            with connection:
+                connection.settimeout(2)
+                try:
+                    request = connection.recv(4096).split(b"\r\n", 1)[0]
+                except OSError:
+                    request = b"(nothing said)"
+                with self._lock:
+                    self.attempts.append(request.decode(errors="replace"))
+
+    def tried(self):
+        with self._lock:
+            return list(self.attempts)
+
+    def close(self):
+        self._socket.close()
+
+
+# A fresh profile's settings: headless and without anything that reaches out by itself
+# (updates, telemetry and studies, captive portal and connectivity checks, safe browsing,
+# remote settings and blocklists, the new tab's feeds, push, geolocation, prefetching), no
+# first-run pages, and the clipboard open to the test without the paste prompt.
+FIREFOX_PREFS = {
+    "app.update.auto": False, "app.update.checkInstallTime": False,
+    "app.update.disabledForTesting": True, "app.normandy.enabled": False,
+    "app.normandy.api_url": "", "app.shield.optoutstudies.enabled": False,
+    "browser.aboutwelcome.enabled": False, "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore", "browser.startup.page": 0,
+    "browser.newtabpage.enabled": False, "browser.startup.homepage": "about:blank",
+    "browser.newtabpage.activity-stream.feeds.system.topstories": False,
+    "browser.newtabpage.activity-stream.feeds.section.topstories": False,
+    "browser.newtabpage.activity-stream.feeds.telemetry": False,
+    "browser.newtabpage.activity-stream.telemetry": False,
+    "browser.newtabpage.activity-stream.feeds.snippets": False,
+    "browser.topsites.contile.enabled": False, "browser.ping-centre.telemetry": False,
+    "browser.safebrowsing.malware.enabled": False, "browser.safebrowsing.phishing.enabled": False,
+    "browser.safebrowsing.downloads.enabled": False,
+    "browser.safebrowsing.downloads.remote.enabled": False,
+    "browser.safebrowsing.blockedURIs.enabled": False,
+    "browser.safebrowsing.provider.google4.updateURL": "",
+    "browser.safebrowsing.provider.google.updateURL": "",
+    "browser.safebrowsing.provider.mozilla.updateURL": "",
+    "browser.search.update": False, "browser.search.geoip.url": "",
+    "browser.region.network.url": "", "browser.region.update.enabled": False,
+    "browser.urlbar.suggest.searches": False, "browser.urlbar.quicksuggest.enabled": False,
+    "browser.discovery.enabled": False, "browser.tabs.warnOnClose": False,
+    "browser.sessionstore.resume_from_crash": False, "browser.uitour.enabled": False,
+    "browser.vpn_promo.enabled": False, "browser.contentblocking.report.monitor.enabled": False,
+    "captivedetect.canonicalURL": "", "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False, "network.trr.mode": 5,
+    "network.dns.disablePrefetch": True, "network.prefetch-next": False,
+    "network.http.speculative-parallel-limit": 0, "network.predictor.enabled": False,
+    "datareporting.healthreport.uploadEnabled": False,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "datareporting.policy.firstRunURL": "", "toolkit.telemetry.enabled": False,
+    "toolkit.telemetry.unified": False, "toolkit.telemetry.archive.enabled": False,
+    "toolkit.telemetry.server": "", "toolkit.telemetry.shutdownPingSender.enabled": False,
+    "toolkit.telemetry.newProfilePing.enabled": False,
+    "toolkit.telemetry.firstShutdownPing.enabled": False,
+    "toolkit.telemetry.updatePing.enabled": False, "toolkit.telemetry.bhrPing.enabled": False,
+    "toolkit.coverage.endpoint.base": "", "services.settings.server": "data:,#remote-settings-dummy/v1",
+    "services.sync.enabled": False, "identity.fxaccounts.enabled": False,
+    "extensions.update.enabled": False, "extensions.update.autoUpdateDefault": False,
+    "extensions.getAddons.cache.enabled": False, "extensions.blocklist.enabled": False,
+    "extensions.systemAddon.update.enabled": False, "extensions.systemAddon.update.url": "",
+    "extensions.autoDisableScopes": 15, "extensions.enabledScopes": 5,
+    "media.gmp-manager.url": "", "media.gmp-gmpopenh264.enabled": False,
+    "media.gmp-widevinecdm.enabled": False, "media.eme.enabled": False,
+    "dom.push.enabled": False, "dom.push.connection.enabled": False, "dom.push.serverURL": "",
+    "geo.enabled": False, "geo.provider.network.url": "", "security.OCSP.enabled": 0,
+    "security.remote_settings.crlite_filters.enabled": False,
+    "security.remote_settings.intermediates.enabled": False,
+    "security.certerrors.mitm.priming.enabled": False,
+    "privacy.sanitize.sanitizeOnShutdown": False, "signon.rememberSignons": False,
+    "messaging-system.rsexperimentloader.enabled": False, "nimbus.disabled": True,
+    "browser.translations.enable": False, "browser.ml.enable": False,
+    # The page's copy goes to the clipboard from its key handler; the test reads it back
+    # without the prompt a page's read would bring.
+    "dom.events.testing.asyncClipboard": True,
+    # The Alt key alone does not move the focus to a menu bar.
+    "ui.key.menuAccessKeyFocuses": False,
+}
+
+
+def plain_value(remote):
+    """A WebDriver BiDi remote value as JSON would give it: what a DevTools evaluation with
+    returnByValue gives for the same value."""
+    kind, value = remote["type"], remote.get("value")
+    if kind in ("undefined", "null"):
+        return None
+    if kind == "number" and isinstance(value, str):  # NaN, -0, Infinity, -Infinity
+        return float(value)
+    if kind in ("string", "number", "boolean", "date"):
+        return value
+    if kind == "bigint":
+        return int(value)
+    if kind in ("array", "set"):
+        return [plain_value(item) for item in value or []]
+    if kind in ("object", "map"):
+        return {key if isinstance(key, str) else str(plain_value(key)): plain_value(item)
+                for key, item in value or []}
+    return {}  # a node, a window, a function: nothing JSON could hold
+
+
+class FirefoxSession(BrowserSession):
+    """Headless Firefox, spoken to in WebDriver BiDi over the WebSocket its
+    --remote-debugging-port opens, with a fresh profile of the session's."""
+
+    name = "firefox"
+    # WebDriver's pointer buttons.
+    BUTTONS = {"left": 0, "middle": 1, "right": 2}
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.bidi = None
+        self.context = None  # the page's browsing context
+        self.proxy = None
+        self.version = None
+        self._finger = None  # where a touch that has begun touches
+
+    def firefox_prefs_for(self):
+        prefs = dict(FIREFOX_PREFS)
+        prefs.update({
+            # Every address beyond the machine goes to the dead-end proxy; 127.0.0.1, where the
+            # site is served, never goes through a proxy.
+            "network.proxy.type": 1, "network.proxy.share_proxy_settings": True,
+            "network.proxy.http": "127.0.0.1", "network.proxy.http_port": self.proxy.port,
+            "network.proxy.ssl": "127.0.0.1", "network.proxy.ssl_port": self.proxy.port,
+            "network.proxy.no_proxies_on": "", "network.proxy.allow_hijacking_localhost": False,
+            # The density of the screen, as on a real display of that many dots per inch.
+            "layout.css.devPixelsPerPx": str(float(self.device_pixel_ratio)),
+            "javascript.enabled": bool(self.scripts),
+        })
+        prefs.update(self.firefox_prefs)
+        return prefs
+
+    def _start_browser(self, profile):
+        if self.extra_arguments:
+            raise NotInThisBrowser("the scenario needs Chromium's switches "
+                                   + " ".join(self.extra_arguments))
+        self.proxy = DeadEndProxy()
+        with open(os.path.join(profile, "user.js"), "w") as file:
+            for name, value in self.firefox_prefs_for().items():
+                file.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        # A release build heeds the profile's remote settings server only with this set.
+        self.env["MOZ_REMOTE_SETTINGS_DEVTOOLS"] = "1"
+        width, height = self.viewport
+        self.process = self._serve(
+            [find_browser("firefox"), "-headless", "-no-remote", "-profile", profile,
+             "--remote-debugging-port", "0", "--window-size", f"{width},{height}",
+             "about:blank"], self.name)
+        # With port 0 it takes a free port and says which on its standard error.
+        address = []
+
+        def listening():
+            if self.process.poll() is not None:
+                raise SessionError(f"firefox ended with code {self.process.returncode} at "
+                                   "start:" + self._tail(self.name))
+            with open(self._path(self.name + ".log"), "rb") as log:
+                for line in log.read().decode(errors="replace").splitlines():
+                    if line.startswith("WebDriver BiDi listening on ws://"):
+                        address.append(line.split()[-1])
+                        return True
+            return False
+
+        self.wait_until(listening, self.start_timeout, "firefox to open its WebDriver BiDi port")
+        self.bidi = Connection(BiDiSocket(address[0] + "/session"))
+        capabilities = self.bidi.call("session.new", capabilities={},
+                                      timeout=self.start_timeout)["capabilities"]
+        self.version = f"Firefox/{capabilities['browserVersion']}"
+
+    def _open_page(self):
+        # The tab Firefox starts with never gets the focus of its headless window; a tab opened
+        # and brought to the front does, as the one window of a user's desktop has it, and the
+        # page sees its controls take the focus.
+        first = self.bidi.call("browsingContext.getTree")["contexts"][0]["context"]
+        self.context = self.bidi.call("browsingContext.create", type="tab")["context"]
+        self.bidi.call("browsingContext.close", context=first)
+        self.bidi.call("browsingContext.activate", context=self.context)
+        self.bidi.call("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent",
+                                                    "network.fetchError",
+                                                    "network.responseCompleted"])
+        self.set_viewport(*self.viewport)
+
+    def _events(self, method):
+        return [event for event in self.bidi.events_of(method)
+                if event.get("context", event.get("source", {}).get("context")) == self.context]
+
+    # --- the page ---------------------------------------------------------------------------
+
+    def open(self, path, timeout=20.0):
+        self.bidi.call("browsingContext.navigate", timeout=timeout, context=self.context,
+                       url=self.server.url(path), wait="complete")
+
+    def evaluate(self, expression, timeout=CALL_TIMEOUT):
+        result = self.bidi.call("script.evaluate", timeout=timeout, expression=expression,
+                                target={"context": self.context}, awaitPromise=True,
+                                resultOwnership="none")
+        if result["type"] == "exception":
+            details = result["exceptionDetails"]
+            raise JavaScriptError(f"{expression!r} threw: {details.get('text')}")
+        return plain_value(result["result"])
+
+    def set_viewport(self, width, height):
+        self.bidi.call("browsingContext.setViewport", context=self.context,
+                       viewport={"width": width, "height": height})
+
+    def add_start_script(self, source):
+        self.bidi.call("script.addPreloadScript", functionDeclaration=f"() => {{ {source}\n}}",
+                       contexts=[self.context])
+
+    def requested_urls(self):
+        return [event["request"]["url"] for event in self._events("network.beforeRequestSent")]
+
+    def console_problems(self):
+        lines = []
+        for entry in self._events("log.entryAdded"):
+            if entry["type"] == "javascript":
+                lines.append(f"exception: {entry.get('text', '')}")
+            elif entry.get("level") == "error":
+                lines.append(f"console.error: {entry.get('text', '')}")
+        for event in self._events("network.fetchError"):
+            lines.append(f"network: {event.get('errorText', '')} {event['request']['url']}")
+        for event in self._events("network.responseCompleted"):
+            if event["response"]["status"] >= 400:
+                lines.append(f"network: status {event['response']['status']} "
+                             f"{event['request']['url']}")
+        return lines
+
+    def cookies(self):
+        return self.bidi.call("storage.getCookies",
+                              partition={"type": "context", "context": self.context})["cookies"]
+
+    def browser_version(self):
+        return self.version
+
+    # --- input ------------------------------------------------------------------------------
+
+    def _perform(self, source):
+        self.bidi.call("input.performActions", context=self.context, actions=[source])
+
+    def _press(self, held, name):
+        _, _, _, _, value = key_of(name)
+        if "Shift" in held and len(value) == 1 and value.isalpha():
+            value = value.upper()
+        modifiers = [MODIFIERS[modifier][3] for modifier in held]
+        actions = ([{"type": "keyDown", "value": modifier} for modifier in modifiers]
+                   + [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+                   + [{"type": "keyUp", "value": modifier} for modifier in reversed(modifiers)])
+        self._perform({"type": "key", "id": "keyboard", "actions": actions})
+
+    def _pointer(self, pointer, x, y, *then):
+        self._perform({"type": "pointer", "id": pointer, "parameters": {"pointerType": pointer},
+                       "actions": [{"type": "pointerMove", "x": round(x), "y": round(y),
+                                    "origin": "viewport"}, *then]})
+
+    def mouse(self, kind, x, y, button="left", count=1):
+        # Firefox counts the presses of a double click itself, by their time and place.
+        then = {"press": [{"type": "pointerDown", "button": self.BUTTONS[button]}],
+                "release": [{"type": "pointerUp", "button": self.BUTTONS[button]}],
+                "move": []}[kind]
+        self._pointer("mouse", x, y, *then)
+
+    def tap(self, x, y):
+        self._pointer("touch", x, y, {"type": "pointerDown", "button": 0},
+                      {"type": "pointerUp", "button": 0})
+
+    # --- the DevTools calls the tests make, done Firefox's way --------------------------------
+
+    def call(self, method, **params):
+        if method == "Input.dispatchMouseEvent":
+            kind = {value: key for key, value in DEVTOOLS_MOUSE_EVENTS.items()}
+            if params["type"] in kind:
+                return self.mouse(kind[params["type"]], params["x"], params["y"],
+                                  params.get("button", "left"), params.get("clickCount", 1))
+        elif method == "Input.dispatchTouchEvent" and params["type"] == "touchStart":
+            (self._finger,) = params["touchPoints"]
+            return self._pointer("touch", self._finger["x"], self._finger["y"],
+                                 {"type": "pointerDown", "button": 0})
+        elif (method == "Input.dispatchTouchEvent" and params["type"] == "touchEnd"
+              and self._finger is not None):
+            finger, self._finger = self._finger, None
+            return self._pointer("touch", finger["x"], finger["y"],
+                                 {"type": "pointerUp", "button": 0})
+        elif (method == "Emulation.setDeviceMetricsOverride" and not params.get("mobile")
+              and params.get("deviceScaleFactor", 0) in (0, self.device_pixel_ratio)):
+            return self.set_viewport(params["width"], params["height"])
+        elif method == "Page.addScriptToEvaluateOnNewDocument":
+            return self.add_start_script(params["source"])
+        elif method == "Network.getCookies":
+            return {"cookies": self.cookies()}
+        self._not_here(f"to do the DevTools call {method}")
+
+    def _screenshot(self):
+        return self.bidi.call("browsingContext.captureScreenshot", context=self.context)["data"]
+
+    def _ask_to_close(self):
+        if self.bidi is not None:
+            try:
+                self.bidi.call("browser.close", timeout=5)
+            except SessionError:
+                pass
+            self.bidi.close()
+            self.bidi = None
+        if self.proxy is not None:
+            for attempt in self.proxy.tried():
+                print(f"note: firefox reached out by itself, and its proxy let it go nowhere: "
+                      f"{attempt}")
+            self.proxy.close()
+            self.proxy = None
