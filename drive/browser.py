@@ -237,6 +237,8 @@ KEYS = {"Enter": ("Enter", "Enter", 13, "\r", "\ue007"), "Tab": ("Tab", "Tab", 9
         "ArrowUp": ("ArrowUp", "ArrowUp", 38, "", "\ue013"),
         "ArrowRight": ("ArrowRight", "ArrowRight", 39, "", "\ue014"),
         "ArrowDown": ("ArrowDown", "ArrowDown", 40, "", "\ue015")}
+# What accessible() says of an element by default: the name of the control it is.
+DESCRIBE_ELEMENT = "element => element.getAttribute('data-control') ?? element.localName"
 # A mouse event's kind, and DevTools' name of it.
 DEVTOOLS_MOUSE_EVENTS = {"press": "mousePressed", "release": "mouseReleased",
                          "move": "mouseMoved"}
@@ -290,6 +292,9 @@ class BrowserSession(Session):
     own way and raises NotInThisBrowser for any other."""
 
     name = None
+    # Whether accessibility_tree() and accessibility_node() give the browser's own nodes, with
+    # their properties (access keys, modality, description); accessible() works in every one.
+    reads_accessibility_tree = False
 
     def __new__(cls, *args, browser=None, **kwargs):
         if cls is BrowserSession:
@@ -399,6 +404,12 @@ class BrowserSession(Session):
 
     def set_clipboard(self, text):
         self.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})")
+
+    def accessible(self, role, name=None, describe=DESCRIBE_ELEMENT):
+        """What the JavaScript function describe says of each element that the browser's
+        accessibility tree gives the role (and the name), in the tree's order: a screen reader's
+        view of the page, as far as each browser's protocol shows it."""
+        raise NotImplementedError
 
     def accessibility_tree(self):
         self._not_here("to read the accessibility tree")

@@ -6,7 +6,7 @@ import fcntl
 import os
 import threading
 
-from browser import (CALL_TIMEOUT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
+from browser import (CALL_TIMEOUT, DESCRIBE_ELEMENT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
                      JavaScriptError, find_browser, key_of)
 from session import SessionError
 
@@ -66,6 +66,7 @@ class ChromiumSession(BrowserSession):
     """Headless Chromium, spoken to in its DevTools protocol over --remote-debugging-pipe."""
 
     name = "chromium"
+    reads_accessibility_tree = True
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, **kwargs)
@@ -156,6 +157,20 @@ class ChromiumSession(BrowserSession):
     def grant_clipboard(self):
         self.devtools.call("Browser.grantPermissions", origin=self.origin,
                            permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+
+    def accessible(self, role, name=None, describe=DESCRIBE_ELEMENT):
+        found = []
+        for node in self.accessibility_tree():
+            if (node.get("ignored") or (node.get("role") or {}).get("value") != role
+                    or (name is not None and (node.get("name") or {}).get("value") != name)
+                    or "backendDOMNodeId" not in node):
+                continue
+            element = self.call("DOM.resolveNode", backendNodeId=node["backendDOMNodeId"])
+            result = self.call("Runtime.callFunctionOn", objectId=element["object"]["objectId"],
+                               functionDeclaration=f"function () {{ return ({describe})(this); }}",
+                               returnByValue=True)
+            found.append(result["result"].get("value"))
+        return found
 
     def accessibility_tree(self):
         return self.call("Accessibility.getFullAXTree")["nodes"]

@@ -10,7 +10,7 @@ import threading
 
 import websocket
 
-from browser import (CALL_TIMEOUT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
+from browser import (CALL_TIMEOUT, DESCRIBE_ELEMENT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
                      JavaScriptError, NotInThisBrowser, find_browser, key_of)
 from session import SessionError
 
@@ -270,6 +270,21 @@ class FirefoxSession(BrowserSession):
     def add_start_script(self, source):
         self.bidi.call("script.addPreloadScript", functionDeclaration=f"() => {{ {source}\n}}",
                        contexts=[self.context])
+
+    def accessible(self, role, name=None, describe=DESCRIBE_ELEMENT):
+        wanted = {"role": role} if name is None else {"role": role, "name": name}
+        nodes = self.bidi.call("browsingContext.locateNodes", context=self.context,
+                               locator={"type": "accessibility", "value": wanted})["nodes"]
+        found = []
+        for node in nodes:
+            result = self.bidi.call("script.callFunction", functionDeclaration=describe,
+                                    arguments=[{"sharedId": node["sharedId"]}],
+                                    target={"context": self.context}, awaitPromise=True,
+                                    resultOwnership="none")
+            if result["type"] == "exception":
+                raise JavaScriptError(f"{describe!r} threw: {result['exceptionDetails']['text']}")
+            found.append(plain_value(result["result"]))
+        return found
 
     def requested_urls(self):
         return [event["request"]["url"] for event in self._events("network.beforeRequestSent")]

@@ -48,7 +48,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from browser import BrowserSession, missing_tools  # noqa: E402
 from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
-from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
+from scenario import (Failure, Skipped, check, command_line, run_scenario,  # noqa: E402
+                      tools_missing)
 
 MAIN_CAPTION = "Knobelwix (V0.9)"
 TITLE = "Knobelwix"
@@ -578,10 +579,26 @@ def check_box_node(session, role, caption, text, what):
           f"{what}: the {role}'s description {description!r} does not hold its text {text!r}")
 
 
-def accessibility(driver):
-    driver.start()
-    session = driver.session
-    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+def check_roles_and_names(session):
+    """Each control's role and name as a screen reader is told them, and the one text field."""
+    problems = []
+    for name, (role, label, _) in ACCESSIBLE.items():
+        # The window's close box is a button named Schließen too.
+        found = session.accessible(role, label)
+        if name not in found:
+            problems.append(f"the {role} elements named {label!r} are {found}, not {name}")
+    check(not problems, "in the accessibility tree " + "; ".join(problems))
+    textboxes = session.accessible("textbox")
+    check(textboxes == ["EdtAnzahl"], f"the tree's text fields are {textboxes}")
+
+
+def check_box_named(session, role, caption, what):
+    found = session.accessible(role, caption, "element => element.hasAttribute('data-box')")
+    check(found == [True], f"{what}: the tree's {role} elements named {caption!r} are "
+                           f"{found} (true for a box), not the one box")
+
+
+def check_access_keys(session):
     problems = []
     for name, (role, label, shortcut) in ACCESSIBLE.items():
         node = session.accessibility_node(control(name))
@@ -590,22 +607,32 @@ def accessibility(driver):
         if got != (role, label, shortcut):
             problems.append(f"{name} is {got}, not {(role, label, shortcut)}")
     check(not problems, "in the accessibility tree " + "; ".join(problems))
-    textboxes = [name for role, name, _ in ax_nodes(session) if role == "textbox"]
-    check(textboxes == ["Anzahl:"], f"the tree's text fields are {textboxes}")
 
-    session.key("Enter")
-    driver.expect_box("the error report", "alertdialog")
-    check_box_node(session, "alertdialog", TITLE, ERROR_TEXT.format(""), "the error report")
-    driver.close_box("Enter", "the error report")
-    session.type_text("3")
-    session.key("Enter")
-    driver.expect_box("the result box", "dialog")
-    check_box_node(session, "dialog", TITLE, "...", "the result box")
-    driver.close_box("Enter", "the result box")
-    session.key("Alt+I")
-    driver.expect_box("the information box", "dialog")
-    check_box_node(session, "dialog", "Informationen", MAIN_CAPTION, "the information box")
-    driver.close_box("Enter", "the information box")
+
+def accessibility(driver):
+    """Roles and names in every browser; the access keys, the boxes' modality and their
+    descriptions where the browser's protocol reads its accessibility tree."""
+    driver.start()
+    session = driver.session
+    tree = session.reads_accessibility_tree
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    check_roles_and_names(session)
+    if tree:
+        check_access_keys(session)
+    boxes = [(["Enter"], "alertdialog", TITLE, ERROR_TEXT.format(""), "the error report"),
+             (["3", "Enter"], "dialog", TITLE, "...", "the result box"),
+             (["Alt+I"], "dialog", "Informationen", MAIN_CAPTION, "the information box")]
+    for keys, role, caption, text, what in boxes:
+        session.key(*keys)
+        driver.expect_box(what, role)
+        check_box_named(session, role, caption, what)
+        if tree:
+            check_box_node(session, role, caption, text, what)
+        driver.close_box("Enter", what)
+    if not tree:
+        raise Skipped("the roles and names were right; the access keys, the boxes' modality "
+                      f"and their descriptions are not read in {session.name}, whose protocol "
+                      "gives no accessibility tree")
 
 
 # --- requests and storage ---------------------------------------------------------------------
