@@ -280,16 +280,18 @@ def split_chord(chord):
 class BrowserSession(Session):
     """The site's server and a headless browser with one page, for the lifetime of a with
     block. The viewport is width × height CSS pixels at the given device pixel ratio; scripts
-    switches JavaScript off as a user's setting does; browser is "chromium" or "firefox" (by
-    default KNOBELWIX_BROWSER's, or Chromium). extra_arguments go to Chromium's command line
-    (a scenario that needs them is not played in Firefox), firefox_prefs into Firefox's
-    profile.
+    switches JavaScript off as a user's setting does; media gives CSS media features as the
+    user's system sets them ({"prefers-reduced-motion": "reduce", "forced-colors": "active"});
+    touch makes the screen a touch screen. browser is "chromium" or "firefox" (by default
+    KNOBELWIX_BROWSER's, or Chromium). extra_arguments go to Chromium's command line (a scenario
+    that needs them is not played in Firefox), firefox_prefs into Firefox's profile.
 
     Every browser does the same for a test: open, evaluate, key, type_text, mouse, click, tap,
-    set_viewport, add_start_script, the clipboard, requested_urls, console_problems, cookies,
-    screenshot, browser_version. call() speaks Chromium's DevTools protocol; in Firefox it does
-    the DevTools calls the tests make (input events, the viewport, a start script, cookies) its
-    own way and raises NotInThisBrowser for any other."""
+    set_viewport, add_start_script, the clipboard, accessible, requested_urls,
+    console_problems, cookies, screenshot, browser_version. call() speaks Chromium's DevTools
+    protocol; in Firefox it does the DevTools calls the tests make (input events, the viewport,
+    a start script, cookies, the media features and touch the session started with) its own way
+    and raises NotInThisBrowser for any other."""
 
     name = None
     # Whether accessibility_tree() and accessibility_node() give the browser's own nodes, with
@@ -306,7 +308,7 @@ class BrowserSession(Session):
 
     def __init__(self, site, viewport=(1024, 768), device_pixel_ratio=1, aliases=None,
                  extra_arguments=(), start_timeout=30.0, browser=None, scripts=True,
-                 firefox_prefs=None):
+                 media=None, touch=False, firefox_prefs=None):
         super().__init__(start_timeout, folder_prefix=f"knobelwix-{self.name}-")
         self.browser = self.name
         self.site = site
@@ -315,6 +317,8 @@ class BrowserSession(Session):
         self.aliases = aliases
         self.extra_arguments = list(extra_arguments)
         self.scripts = scripts
+        self.media = dict(media or {})
+        self.touch = touch
         self.firefox_prefs = dict(firefox_prefs or {})
         self.server = None
         self.process = None  # the browser's

@@ -6,8 +6,8 @@ import fcntl
 import os
 import threading
 
-from browser import (CALL_TIMEOUT, DESCRIBE_ELEMENT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
-                     JavaScriptError, find_browser, key_of)
+from browser import (CALL_TIMEOUT, DESCRIBE_ELEMENT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS,
+                     BrowserSession, Connection, JavaScriptError, find_browser, key_of)
 from session import SessionError
 
 
@@ -125,6 +125,11 @@ class ChromiumSession(BrowserSession):
         # A headless page has no window that could lose the focus; without this, the
         # clipboard and focus events behave as in a tab in the background.
         self.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        if self.media:
+            self.call("Emulation.setEmulatedMedia", features=[
+                {"name": name, "value": value} for name, value in self.media.items()])
+        if self.touch:
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
 
     def call(self, method, **params):
         return self.devtools.call(method, session=self.page, **params)

@@ -10,8 +10,9 @@ import threading
 
 import websocket
 
-from browser import (CALL_TIMEOUT, DESCRIBE_ELEMENT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS, BrowserSession, Connection,
-                     JavaScriptError, NotInThisBrowser, find_browser, key_of)
+from browser import (CALL_TIMEOUT, DESCRIBE_ELEMENT, DEVTOOLS_MOUSE_EVENTS, MODIFIERS,
+                     BrowserSession, Connection, JavaScriptError, NotInThisBrowser, find_browser,
+                     key_of)
 from session import SessionError
 
 
@@ -120,7 +121,8 @@ FIREFOX_PREFS = {
     "toolkit.telemetry.newProfilePing.enabled": False,
     "toolkit.telemetry.firstShutdownPing.enabled": False,
     "toolkit.telemetry.updatePing.enabled": False, "toolkit.telemetry.bhrPing.enabled": False,
-    "toolkit.coverage.endpoint.base": "", "services.settings.server": "data:,#remote-settings-dummy/v1",
+    "toolkit.coverage.endpoint.base": "",
+    "services.settings.server": "data:,#remote-settings-dummy/v1",
     "services.sync.enabled": False, "identity.fxaccounts.enabled": False,
     "extensions.update.enabled": False, "extensions.update.autoUpdateDefault": False,
     "extensions.getAddons.cache.enabled": False, "extensions.blocklist.enabled": False,
@@ -142,6 +144,24 @@ FIREFOX_PREFS = {
     # The Alt key alone does not move the focus to a menu bar.
     "ui.key.menuAccessKeyFocuses": False,
 }
+
+
+# The settings that make Firefox's pages see a media feature as a user's system sets it.
+MEDIA_PREFS = {("prefers-reduced-motion", "reduce"): {"ui.prefersReducedMotion": 1},
+               ("prefers-reduced-motion", "no-preference"): {"ui.prefersReducedMotion": 0},
+               # "Override the colours of the page: always", Firefox's forced colours.
+               ("forced-colors", "active"): {"browser.display.document_color_use": 2},
+               ("forced-colors", "none"): {"browser.display.document_color_use": 1},
+               ("prefers-color-scheme", "dark"):
+                   {"layout.css.prefers-color-scheme.content-override": 0},
+               ("prefers-color-scheme", "light"):
+                   {"layout.css.prefers-color-scheme.content-override": 1}}
+# A touch screen as the only pointer: touch events, one touch point, a coarse pointer that
+# cannot hover (Firefox's pointer capabilities: 1 coarse, 2 fine, 4 hover).
+TOUCH_PREFS = {"dom.w3c_touch_events.enabled": 1,
+               "dom.w3c_touch_events.legacy_apis.enabled": True,
+               "dom.maxtouchpoints.testing.value": 1, "ui.primaryPointerCapabilities": 1,
+               "ui.allPointerCapabilities": 1}
 
 
 def plain_value(remote):
@@ -193,6 +213,12 @@ class FirefoxSession(BrowserSession):
             "layout.css.devPixelsPerPx": str(float(self.device_pixel_ratio)),
             "javascript.enabled": bool(self.scripts),
         })
+        for feature in self.media.items():
+            if feature not in MEDIA_PREFS:
+                raise NotInThisBrowser(f"firefox has no setting for the media feature {feature}")
+            prefs.update(MEDIA_PREFS[feature])
+        if self.touch:
+            prefs.update(TOUCH_PREFS)
         prefs.update(self.firefox_prefs)
         return prefs
 
@@ -366,6 +392,15 @@ class FirefoxSession(BrowserSession):
             return self.add_start_script(params["source"])
         elif method == "Network.getCookies":
             return {"cookies": self.cookies()}
+        elif method in ("Emulation.setEmulatedMedia", "Emulation.setTouchEmulationEnabled"):
+            # Firefox takes these from its profile as it starts: a call that asks for what the
+            # session started with holds already.
+            asked = ({feature["name"]: feature["value"] for feature in params.get("features", [])}
+                     if method == "Emulation.setEmulatedMedia" else params["enabled"])
+            if asked == (self.media if method == "Emulation.setEmulatedMedia" else self.touch):
+                return {}
+            raise NotInThisBrowser(f"firefox sets {method} only as it starts: "
+                                   "BrowserSession(media=..., touch=...)")
         self._not_here(f"to do the DevTools call {method}")
 
     def _screenshot(self):
