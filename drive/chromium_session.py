@@ -72,6 +72,7 @@ class ChromiumSession(BrowserSession):
         super().__init__(*args, **kwargs)
         self.devtools = None
         self.page = None  # the DevTools session of the page
+        self._buttons_held = 0  # the mouse's, as the DOM's bits
 
     def chromium_arguments(self, profile):
         width, height = self.viewport
@@ -246,9 +247,21 @@ class ChromiumSession(BrowserSession):
             self._dispatch("keyUp", modifier.replace("Ctrl", "Control"), code, virtual_key,
                            mask)
 
+    # The DOM's bit of each mouse button in the buttons held.
+    BUTTON_BITS = {"left": 1, "right": 2, "middle": 4}
+
     def mouse(self, kind, x, y, button="left", count=1):
+        # A move says which buttons are held, so that a move with one held drags.
+        if kind == "press":
+            self._buttons_held |= self.BUTTON_BITS[button]
+        elif kind == "release":
+            self._buttons_held &= ~self.BUTTON_BITS[button]
+        elif kind == "move":
+            button = next((name for name, bit in self.BUTTON_BITS.items()
+                           if self._buttons_held & bit), "none")
         self.call("Input.dispatchMouseEvent", type=DEVTOOLS_MOUSE_EVENTS[kind], x=x, y=y,
-                  button=button if kind != "move" else "none", clickCount=count)
+                  button=button, buttons=self._buttons_held,
+                  clickCount=count if kind != "move" else 0)
 
     def tap(self, x, y):
         for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):

@@ -199,6 +199,8 @@ class FirefoxSession(BrowserSession):
         self.proxy = None
         self.version = None
         self._finger = None  # where a touch that has begun touches
+        self._places = {}  # where each pointer is, in whole CSS pixels of the viewport
+        self._held_press = None  # (x, y, move first, the press) of a press not sent yet
 
     def firefox_prefs_for(self):
         prefs = dict(FIREFOX_PREFS)
@@ -261,14 +263,24 @@ class FirefoxSession(BrowserSession):
         # The tab Firefox starts with never gets the focus of its headless window; a tab opened
         # and brought to the front does, as the one window of a user's desktop has it, and the
         # page sees its controls take the focus.
-        first = self.bidi.call("browsingContext.getTree")["contexts"][0]["context"]
-        self.context = self.bidi.call("browsingContext.create", type="tab")["context"]
-        self.bidi.call("browsingContext.close", context=first)
-        self.bidi.call("browsingContext.activate", context=self.context)
-        self.bidi.call("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent",
+        first = self._call("browsingContext.getTree")["contexts"][0]["context"]
+        self.context = self._call("browsingContext.create", type="tab")["context"]
+        self._call("browsingContext.close", context=first)
+        self._call("browsingContext.activate", context=self.context)
+        self._call("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent",
                                                     "network.fetchError",
                                                     "network.responseCompleted"])
         self.set_viewport(*self.viewport)
+
+    def _call(self, method, **params):
+        """A WebDriver BiDi call, after the mouse press held back, if any."""
+        self._send_held_press()
+        return self.bidi.call(method, **params)
+
+    def _send_held_press(self):
+        if self._held_press is not None:
+            (x, y, move, down), self._held_press = self._held_press, None
+            self._pointer("mouse", x, y, down, move=move)
 
     def _events(self, method):
         return [event for event in self.bidi.events_of(method)
@@ -277,11 +289,11 @@ class FirefoxSession(BrowserSession):
     # --- the page ---------------------------------------------------------------------------
 
     def open(self, path, timeout=20.0):
-        self.bidi.call("browsingContext.navigate", timeout=timeout, context=self.context,
+        self._call("browsingContext.navigate", timeout=timeout, context=self.context,
                        url=self.server.url(path), wait="complete")
 
     def evaluate(self, expression, timeout=CALL_TIMEOUT):
-        result = self.bidi.call("script.evaluate", timeout=timeout, expression=expression,
+        result = self._call("script.evaluate", timeout=timeout, expression=expression,
                                 target={"context": self.context}, awaitPromise=True,
                                 resultOwnership="none")
         if result["type"] == "exception":
@@ -290,20 +302,20 @@ class FirefoxSession(BrowserSession):
         return plain_value(result["result"])
 
     def set_viewport(self, width, height):
-        self.bidi.call("browsingContext.setViewport", context=self.context,
+        self._call("browsingContext.setViewport", context=self.context,
                        viewport={"width": width, "height": height})
 
     def add_start_script(self, source):
-        self.bidi.call("script.addPreloadScript", functionDeclaration=f"() => {{ {source}\n}}",
+        self._call("script.addPreloadScript", functionDeclaration=f"() => {{ {source}\n}}",
                        contexts=[self.context])
 
     def accessible(self, role, name=None, describe=DESCRIBE_ELEMENT):
         wanted = {"role": role} if name is None else {"role": role, "name": name}
-        nodes = self.bidi.call("browsingContext.locateNodes", context=self.context,
+        nodes = self._call("browsingContext.locateNodes", context=self.context,
                                locator={"type": "accessibility", "value": wanted})["nodes"]
         found = []
         for node in nodes:
-            result = self.bidi.call("script.callFunction", functionDeclaration=describe,
+            result = self._call("script.callFunction", functionDeclaration=describe,
                                     arguments=[{"sharedId": node["sharedId"]}],
                                     target={"context": self.context}, awaitPromise=True,
                                     resultOwnership="none")
@@ -331,7 +343,7 @@ class FirefoxSession(BrowserSession):
         return lines
 
     def cookies(self):
-        return self.bidi.call("storage.getCookies",
+        return self._call("storage.getCookies",
                               partition={"type": "context", "context": self.context})["cookies"]
 
     def browser_version(self):
@@ -340,7 +352,7 @@ class FirefoxSession(BrowserSession):
     # --- input ------------------------------------------------------------------------------
 
     def _perform(self, source):
-        self.bidi.call("input.performActions", context=self.context, actions=[source])
+        self._call("input.performActions", context=self.context, actions=[source])
 
     def _press(self, held, name):
         _, _, _, _, value = key_of(name)
@@ -352,17 +364,36 @@ class FirefoxSession(BrowserSession):
                    + [{"type": "keyUp", "value": modifier} for modifier in reversed(modifiers)])
         self._perform({"type": "key", "id": "keyboard", "actions": actions})
 
-    def _pointer(self, pointer, x, y, *then):
+    def _pointer(self, pointer, x, y, *then, move=True):
+        """Moves the pointer to x, y, then does the actions then. Without move, a pointer already
+        there does not move."""
+        place = (round(x), round(y))
+        actions = list(then)
+        if move or self._places.get(pointer) != place:
+            actions.insert(0, {"type": "pointerMove", "x": place[0], "y": place[1],
+                               "origin": "viewport"})
+        self._places[pointer] = place
         self._perform({"type": "pointer", "id": pointer, "parameters": {"pointerType": pointer},
-                       "actions": [{"type": "pointerMove", "x": round(x), "y": round(y),
-                                    "origin": "viewport"}, *then]})
+                       "actions": actions})
 
     def mouse(self, kind, x, y, button="left", count=1):
-        # Firefox counts the presses of a double click itself, by their time and place.
-        then = {"press": [{"type": "pointerDown", "button": self.BUTTONS[button]}],
-                "release": [{"type": "pointerUp", "button": self.BUTTONS[button]}],
-                "move": []}[kind]
-        self._pointer("mouse", x, y, *then)
+        # Firefox counts the clicks of a double click itself: clicks in quick succession, each
+        # pressed and released in one go, without a move between them (a move, even to the same
+        # place, begins a new count). So a press waits for what comes next: its release at the
+        # same place goes with it, anything else sends it first.
+        down = {"type": "pointerDown", "button": self.BUTTONS[button]}
+        up = {"type": "pointerUp", "button": self.BUTTONS[button]}
+        held = self._held_press
+        if kind == "release" and held is not None and held[:2] == (x, y) and held[3] == down:
+            self._held_press = None
+            self._pointer("mouse", x, y, down, up, move=held[2])
+            return
+        self._send_held_press()
+        if kind == "press":
+            self._held_press = (x, y, count == 1, down)
+        else:
+            self._pointer("mouse", x, y, *([up] if kind == "release" else []),
+                          move=kind == "move")
 
     def tap(self, x, y):
         self._pointer("touch", x, y, {"type": "pointerDown", "button": 0},
@@ -371,52 +402,65 @@ class FirefoxSession(BrowserSession):
     # --- the DevTools calls the tests make, done Firefox's way --------------------------------
 
     def call(self, method, **params):
-        if method == "Input.dispatchMouseEvent":
-            kind = {value: key for key, value in DEVTOOLS_MOUSE_EVENTS.items()}
-            if params["type"] in kind:
-                return self.mouse(kind[params["type"]], params["x"], params["y"],
-                                  params.get("button", "left"), params.get("clickCount", 1))
-        elif method == "Input.dispatchTouchEvent" and params["type"] == "touchStart":
-            (self._finger,) = params["touchPoints"]
-            return self._pointer("touch", self._finger["x"], self._finger["y"],
-                                 {"type": "pointerDown", "button": 0})
-        elif (method == "Input.dispatchTouchEvent" and params["type"] == "touchEnd"
-              and self._finger is not None):
+        done = {"Input.dispatchMouseEvent": self._devtools_mouse,
+                "Input.dispatchTouchEvent": self._devtools_touch,
+                "Emulation.setDeviceMetricsOverride": self._devtools_viewport,
+                "Page.addScriptToEvaluateOnNewDocument":
+                    lambda source, **_: self.add_start_script(source),
+                "Network.getCookies": lambda **_: {"cookies": self.cookies()},
+                "Emulation.setEmulatedMedia": lambda features=(), **_: self._as_started(
+                    method, {feature["name"]: feature["value"] for feature in features}
+                    == self.media),
+                "Emulation.setTouchEmulationEnabled": lambda enabled, **_: self._as_started(
+                    method, enabled == self.touch)}.get(method)
+        if done is None or done(**params) is False:
+            self._not_here(f"to do the DevTools call {method} {params}")
+        return {}
+
+    def _devtools_mouse(self, type, x, y, button="left", clickCount=1, **_):
+        kinds = {name: kind for kind, name in DEVTOOLS_MOUSE_EVENTS.items()}
+        if type not in kinds:
+            return False
+        self.mouse(kinds[type], x, y, button if button in self.BUTTONS else "left", clickCount)
+
+    def _devtools_touch(self, type, touchPoints=(), **_):
+        if type == "touchStart" and len(touchPoints) == 1:
+            (self._finger,) = touchPoints
+            self._pointer("touch", self._finger["x"], self._finger["y"],
+                          {"type": "pointerDown", "button": 0})
+        elif type == "touchEnd" and self._finger is not None:
             finger, self._finger = self._finger, None
-            return self._pointer("touch", finger["x"], finger["y"],
-                                 {"type": "pointerUp", "button": 0})
-        elif (method == "Emulation.setDeviceMetricsOverride" and not params.get("mobile")
-              and params.get("deviceScaleFactor", 0) in (0, self.device_pixel_ratio)):
-            return self.set_viewport(params["width"], params["height"])
-        elif method == "Page.addScriptToEvaluateOnNewDocument":
-            return self.add_start_script(params["source"])
-        elif method == "Network.getCookies":
-            return {"cookies": self.cookies()}
-        elif method in ("Emulation.setEmulatedMedia", "Emulation.setTouchEmulationEnabled"):
-            # Firefox takes these from its profile as it starts: a call that asks for what the
-            # session started with holds already.
-            asked = ({feature["name"]: feature["value"] for feature in params.get("features", [])}
-                     if method == "Emulation.setEmulatedMedia" else params["enabled"])
-            if asked == (self.media if method == "Emulation.setEmulatedMedia" else self.touch):
-                return {}
-            raise NotInThisBrowser(f"firefox sets {method} only as it starts: "
+            self._pointer("touch", finger["x"], finger["y"], {"type": "pointerUp", "button": 0})
+        else:
+            return False
+
+    def _devtools_viewport(self, width, height, deviceScaleFactor=0, mobile=False, **_):
+        if mobile or deviceScaleFactor not in (0, self.device_pixel_ratio):
+            return False
+        self.set_viewport(width, height)
+
+    def _as_started(self, method, started_so):
+        """Firefox takes media features and touch from its profile as it starts: a call that asks
+        for what the session started with holds already, any other cannot be done."""
+        if not started_so:
+            raise NotInThisBrowser(f"firefox does {method} only as it starts: "
                                    "BrowserSession(media=..., touch=...)")
-        self._not_here(f"to do the DevTools call {method}")
 
     def _screenshot(self):
-        return self.bidi.call("browsingContext.captureScreenshot", context=self.context)["data"]
+        return self._call("browsingContext.captureScreenshot", context=self.context)["data"]
 
     def _ask_to_close(self):
         if self.bidi is not None:
             try:
-                self.bidi.call("browser.close", timeout=5)
+                self._call("browser.close", timeout=5)
             except SessionError:
                 pass
             self.bidi.close()
             self.bidi = None
         if self.proxy is not None:
-            for attempt in self.proxy.tried():
-                print(f"note: firefox reached out by itself, and its proxy let it go nowhere: "
-                      f"{attempt}")
+            attempts = self.proxy.tried()
+            for attempt in sorted(set(attempts)):
+                print(f"note: firefox reached out by itself {attempts.count(attempt)} times, and "
+                      f"its proxy let it go nowhere: {attempt}")
             self.proxy.close()
             self.proxy = None
