@@ -173,8 +173,9 @@ def main():
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--count-runs", type=int, default=5)
     args = parser.parse_args()
-    if missing_tools():
-        sys.exit("missing tools: chromium (scripts/install-deps.sh web)")
+    missing = missing_tools()
+    if missing:
+        sys.exit(f"missing tools: {', '.join(missing)} (scripts/install-deps.sh web)")
     results = measure(args.site, args.bare_site, args.runs, args.count_runs)
     report(*results[:2], args.runs, args.count_runs, *results[2:])
 
