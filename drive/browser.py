@@ -48,7 +48,7 @@ def find_browser(browser=None):
     browser = chosen_browser(browser)
     given = os.environ.get(f"KNOBELWIX_{browser.upper()}")
     if given:
-        return shutil.which(given) or given
+        return shutil.which(given)
     return next((shutil.which(name) for name in PROGRAM_NAMES[browser] if shutil.which(name)),
                 None)
 

@@ -29,7 +29,9 @@ class Pipe:
         return moved
 
     def child_setup(self):
-        """In the browser's process before it starts: its ends on 3 and 4."""
+        """In the browser's process before it starts: its ends on 3 and 4. (Whatever the child
+        had there goes, the pipe on which subprocess reports a failed exec among them: a browser
+        that cannot be started then shows as one that never answers, with its log.)"""
         os.dup2(self._calls_read, 3)
         os.dup2(self._answers_write, 4)
 
