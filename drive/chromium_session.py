@@ -106,6 +106,9 @@ class ChromiumSession(BrowserSession):
         try:
             self.process = self._serve(self.chromium_arguments(profile), self.name,
                                        pass_fds=(3, 4), child_setup=pipe.child_setup)
+        except BaseException:
+            pipe.close()
+            raise
         finally:
             pipe.started()
         self.devtools = Connection(pipe)
