@@ -11,14 +11,14 @@ jobs=$(nproc)
 
 # ctest shows nothing of a test that passed; what a passed test noted of a tool outside ours
 # (Wine crashing as a program ends, a browser or X server ending badly, a window manager's focus)
-# is listed after each run, under the test's name.
+# is listed after each run, under the test's name, and so is why a skipped test was skipped.
 notes_of_passed_tests() {
     local log="build/$1/Testing/Temporary/LastTest.log"
     [[ -f $log ]] || return 0
     awk -v preset="$1" '
         / Testing: / { test = $NF }
-        /^note: |; Wine crashed at exit/ {
-            if (!shown++) print "--- " preset ": notes of passed tests ---"
+        /^note: |; Wine crashed at exit|^[^ ]+: skipped: / {
+            if (!shown++) print "--- " preset ": notes of passed and skipped tests ---"
             print test ": " $0
         }' "$log"
 }
