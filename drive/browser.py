@@ -398,8 +398,9 @@ class BrowserSession(Session):
         """A finger's tap at x, y CSS pixels of the viewport, on a touch screen."""
         raise NotImplementedError
 
-    def set_viewport(self, width, height):
-        """Makes the page's viewport width × height CSS pixels."""
+    def set_viewport(self, width, height, device_pixel_ratio=None):
+        """Makes the page's viewport width × height CSS pixels, at the device pixel ratio given
+        (or the session's)."""
         raise NotImplementedError
 
     def add_start_script(self, source):

@@ -158,9 +158,9 @@ class ChromiumSession(BrowserSession):
             raise JavaScriptError(f"{expression!r} threw: {text}")
         return result["result"].get("value")
 
-    def set_viewport(self, width, height):
+    def set_viewport(self, width, height, device_pixel_ratio=None):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=0, mobile=False)
+                  deviceScaleFactor=device_pixel_ratio or 0, mobile=False)
 
     def add_start_script(self, source):
         self.call("Page.addScriptToEvaluateOnNewDocument", source=source)

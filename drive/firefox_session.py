@@ -268,8 +268,8 @@ class FirefoxSession(BrowserSession):
         self._call("browsingContext.close", context=first)
         self._call("browsingContext.activate", context=self.context)
         self._call("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent",
-                                                    "network.fetchError",
-                                                    "network.responseCompleted"])
+                                                "network.fetchError",
+                                                "network.responseCompleted"])
         self.set_viewport(*self.viewport)
 
     def _call(self, method, **params):
@@ -290,35 +290,37 @@ class FirefoxSession(BrowserSession):
 
     def open(self, path, timeout=20.0):
         self._call("browsingContext.navigate", timeout=timeout, context=self.context,
-                       url=self.server.url(path), wait="complete")
+                   url=self.server.url(path), wait="complete")
 
     def evaluate(self, expression, timeout=CALL_TIMEOUT):
         result = self._call("script.evaluate", timeout=timeout, expression=expression,
-                                target={"context": self.context}, awaitPromise=True,
-                                resultOwnership="none")
+                            target={"context": self.context}, awaitPromise=True,
+                            resultOwnership="none")
         if result["type"] == "exception":
             details = result["exceptionDetails"]
             raise JavaScriptError(f"{expression!r} threw: {details.get('text')}")
         return plain_value(result["result"])
 
-    def set_viewport(self, width, height):
+    def set_viewport(self, width, height, device_pixel_ratio=None):
+        # No ratio (null) is the screen's own, as DevTools' 0 in Chromium.
         self._call("browsingContext.setViewport", context=self.context,
-                       viewport={"width": width, "height": height})
+                   viewport={"width": width, "height": height},
+                   devicePixelRatio=device_pixel_ratio)
 
     def add_start_script(self, source):
         self._call("script.addPreloadScript", functionDeclaration=f"() => {{ {source}\n}}",
-                       contexts=[self.context])
+                   contexts=[self.context])
 
     def accessible(self, role, name=None, describe=DESCRIBE_ELEMENT):
         wanted = {"role": role} if name is None else {"role": role, "name": name}
         nodes = self._call("browsingContext.locateNodes", context=self.context,
-                               locator={"type": "accessibility", "value": wanted})["nodes"]
+                           locator={"type": "accessibility", "value": wanted})["nodes"]
         found = []
         for node in nodes:
             result = self._call("script.callFunction", functionDeclaration=describe,
-                                    arguments=[{"sharedId": node["sharedId"]}],
-                                    target={"context": self.context}, awaitPromise=True,
-                                    resultOwnership="none")
+                                arguments=[{"sharedId": node["sharedId"]}],
+                                target={"context": self.context}, awaitPromise=True,
+                                resultOwnership="none")
             if result["type"] == "exception":
                 raise JavaScriptError(f"{describe!r} threw: {result['exceptionDetails']['text']}")
             found.append(plain_value(result["result"]))
@@ -344,7 +346,7 @@ class FirefoxSession(BrowserSession):
 
     def cookies(self):
         return self._call("storage.getCookies",
-                              partition={"type": "context", "context": self.context})["cookies"]
+                          partition={"type": "context", "context": self.context})["cookies"]
 
     def browser_version(self):
         return self.version
@@ -435,9 +437,10 @@ class FirefoxSession(BrowserSession):
             return False
 
     def _devtools_viewport(self, width, height, deviceScaleFactor=0, mobile=False, **_):
-        if mobile or deviceScaleFactor not in (0, self.device_pixel_ratio):
-            return False
-        self.set_viewport(width, height)
+        if mobile:
+            raise NotInThisBrowser("firefox has no mobile viewport to emulate (one that heeds "
+                                   "the page's viewport meta tag)")
+        self.set_viewport(width, height, deviceScaleFactor or None)
 
     def _as_started(self, method, started_so):
         """Firefox takes media features and touch from its profile as it starts: a call that asks
