@@ -299,7 +299,7 @@ class BrowserSession(Session):
     a start script, cookies, the media features and touch the session started with) its own way
     and raises NotInThisBrowser for any other."""
 
-    name = None
+    name = None  # the browser's: "chromium" or "firefox"
     # Whether accessibility_tree() and accessibility_node() give the browser's own nodes, with
     # their properties (access keys, modality, description); accessible() works in every one.
     reads_accessibility_tree = False
@@ -316,7 +316,6 @@ class BrowserSession(Session):
                  extra_arguments=(), start_timeout=30.0, browser=None, scripts=True,
                  media=None, touch=False, firefox_prefs=None):
         super().__init__(start_timeout, folder_prefix=f"knobelwix-{self.name}-")
-        self.browser = self.name
         self.site = site
         self.viewport = viewport
         self.device_pixel_ratio = device_pixel_ratio
