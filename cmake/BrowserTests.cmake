@@ -17,18 +17,20 @@ find_program(KNOBELWIX_CHROMIUM NAMES chromium chromium-browser google-chrome
              NO_CMAKE_FIND_ROOT_PATH DOC "The Chromium the browser tests drive")
 find_program(KNOBELWIX_FIREFOX NAMES firefox-esr firefox
              NO_CMAKE_FIND_ROOT_PATH DOC "The Firefox the browser tests drive")
+# Until one has it, each configuration looks again, and the Firefox tests say what is missing.
 if(NOT KNOBELWIX_BROWSER_TEST_PYTHON)
-    set(python ${Python3_EXECUTABLE})
     foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
         execute_process(COMMAND ${candidate} -c "import websocket"
                         RESULT_VARIABLE no_websocket OUTPUT_QUIET ERROR_QUIET)
         if(no_websocket EQUAL 0)
-            set(python ${candidate})
+            set(KNOBELWIX_BROWSER_TEST_PYTHON ${candidate} CACHE FILEPATH
+                "The Python the browser tests run in (one with python3-websocket)" FORCE)
             break()
         endif()
     endforeach()
-    set(KNOBELWIX_BROWSER_TEST_PYTHON ${python}
-        CACHE FILEPATH "The Python the browser tests run in (one with python3-websocket)")
+endif()
+if(NOT KNOBELWIX_BROWSER_TEST_PYTHON)
+    set(KNOBELWIX_BROWSER_TEST_PYTHON ${Python3_EXECUTABLE})
 endif()
 
 function(knobelwix_add_browser_test)
