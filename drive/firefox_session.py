@@ -332,8 +332,8 @@ class FirefoxSession(BrowserSession):
     def console_problems(self):
         lines = []
         for entry in self._events("log.entryAdded"):
-            if entry["type"] == "javascript":
-                lines.append(f"exception: {entry.get('text', '')}")
+            if entry["type"] == "javascript":  # uncaught exceptions, and what the policy blocked
+                lines.append(f"error: {entry.get('text', '')}")
             elif entry.get("level") == "error":
                 lines.append(f"console.error: {entry.get('text', '')}")
         for event in self._events("network.fetchError"):
