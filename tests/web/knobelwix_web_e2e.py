@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Drives the web build of Knobelwix in headless Chromium the way a user does.
+"""Drives the web build of Knobelwix in a headless browser the way a user does.
 
 usage: knobelwix_web_e2e.py SITE SCENARIO ARTIFACT_DIR
 
@@ -31,9 +31,12 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               was stored (cookies, local and session storage, IndexedDB, caches), the page
               carries its Content-Security-Policy and nothing broke it.
 
-Keys are the browser's own input events (DevTools' Input.dispatchKeyEvent), so the page gets
-them as from a keyboard. On failure the page goes to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png
-and the page's console errors to standard error.
+The browser is KNOBELWIX_BROWSER's: chromium (the default) or firefox. Keys and clicks are the
+browser's own input events (DevTools' Input.dispatchKeyEvent in Chromium, WebDriver BiDi's
+input.performActions in Firefox), so the page gets them as from a keyboard and a mouse. A scenario
+that the browser cannot play exits with 77 and says why (Firefox has no accessibility tree to
+read). On failure the page goes to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png and the page's
+console errors to standard error.
 """
 
 import json
@@ -45,7 +48,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from browser import BrowserSession, missing_tools  # noqa: E402
 from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
-from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
+from scenario import (Failure, Skipped, check, command_line, run_scenario,  # noqa: E402
+                      tools_missing)
 
 MAIN_CAPTION = "Knobelwix (V0.9)"
 TITLE = "Knobelwix"
@@ -199,10 +203,18 @@ def check_text_laid_out(driver, what):
         context.font = getComputedStyle(text).font;
         const longest = Math.max(...text.innerText.split("\\n")
                                      .map(line => context.measureText(line).width));
-        return {width: text.getBoundingClientRect().width, longest: longest,
-                limit: document.documentElement.clientWidth / 2,
-                clipped: text.scrollHeight > text.clientHeight
-                         || text.scrollWidth > text.clientWidth};
+        // A line is cut off when its middle falls outside the text's box, or its end beyond
+        // the box's right edge. (The scroll sizes would not tell: a browser may count the
+        // font's full ascent and descent as overflow of a line that shows whole.)
+        const box = text.getBoundingClientRect();
+        const lines = document.createRange();
+        lines.selectNodeContents(text);
+        const clipped = [...lines.getClientRects()].some(line => {
+            const middle = (line.top + line.bottom) / 2;
+            return middle < box.top || middle > box.bottom || line.right > box.right + 0.5;
+        });
+        return {width: box.width, longest: longest,
+                limit: document.documentElement.clientWidth / 2, clipped: clipped};
     })()""")
     wanted = min(laid_out["longest"], laid_out["limit"])
     check(not laid_out["clipped"] and laid_out["width"] >= wanted - 1,
@@ -335,9 +347,7 @@ def check_modal(driver, box):
             break
     else:
         raise Failure(f"the box {box['rect']} covers all the main window's buttons")
-    for kind in ("mousePressed", "mouseReleased"):
-        session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
-                     x=point[0], y=point[1])
+    session.click(*point)
     check(driver.boxes()[0]["focusInside"],
           f"a click on {name} with the box open took the focus out of the box to "
           f"{driver.js('document.activeElement.tagName')}")
@@ -354,10 +364,7 @@ def click(driver, selector, what):
     """A click of the left mouse button in the middle of what the selector finds."""
     rect = driver.rect(selector)
     check(rect is not None, f"no {what} shows")
-    for kind in ("mousePressed", "mouseReleased"):
-        driver.session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
-                            x=rect["left"] + rect["width"] / 2,
-                            y=rect["top"] + rect["height"] / 2)
+    driver.session.click(rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2)
 
 
 def close_with_the_close_box(driver, what):
@@ -533,8 +540,7 @@ def caption_buttons(driver):
 def small_viewport(driver):
     # Headless Chromium keeps its window at least 500 pixels wide; the page's viewport can be
     # made smaller.
-    driver.session.call("Emulation.setDeviceMetricsOverride", width=200, height=150,
-                        deviceScaleFactor=0, mobile=False)
+    driver.session.set_viewport(200, 150)
     driver.start()
     rect = driver.rect(MAIN_WINDOW)
     check(rect["left"] == 0 and rect["top"] == 0,
@@ -573,10 +579,26 @@ def check_box_node(session, role, caption, text, what):
           f"{what}: the {role}'s description {description!r} does not hold its text {text!r}")
 
 
-def accessibility(driver):
-    driver.start()
-    session = driver.session
-    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+def check_roles_and_names(session):
+    """Each control's role and name as a screen reader is told them, and the one text field."""
+    problems = []
+    for name, (role, label, _) in ACCESSIBLE.items():
+        # The window's close box is a button named Schließen too.
+        found = session.accessible(role, label)
+        if name not in found:
+            problems.append(f"the {role} elements named {label!r} are {found}, not {name}")
+    check(not problems, "in the accessibility tree " + "; ".join(problems))
+    textboxes = session.accessible("textbox")
+    check(textboxes == ["EdtAnzahl"], f"the tree's text fields are {textboxes}")
+
+
+def check_box_named(session, role, caption, what):
+    found = session.accessible(role, caption, "element => element.hasAttribute('data-box')")
+    check(found == [True], f"{what}: the tree's {role} elements named {caption!r} are "
+                           f"{found} (true for a box), not the one box")
+
+
+def check_access_keys(session):
     problems = []
     for name, (role, label, shortcut) in ACCESSIBLE.items():
         node = session.accessibility_node(control(name))
@@ -585,22 +607,32 @@ def accessibility(driver):
         if got != (role, label, shortcut):
             problems.append(f"{name} is {got}, not {(role, label, shortcut)}")
     check(not problems, "in the accessibility tree " + "; ".join(problems))
-    textboxes = [name for role, name, _ in ax_nodes(session) if role == "textbox"]
-    check(textboxes == ["Anzahl:"], f"the tree's text fields are {textboxes}")
 
-    session.key("Enter")
-    driver.expect_box("the error report", "alertdialog")
-    check_box_node(session, "alertdialog", TITLE, ERROR_TEXT.format(""), "the error report")
-    driver.close_box("Enter", "the error report")
-    session.type_text("3")
-    session.key("Enter")
-    driver.expect_box("the result box", "dialog")
-    check_box_node(session, "dialog", TITLE, "...", "the result box")
-    driver.close_box("Enter", "the result box")
-    session.key("Alt+I")
-    driver.expect_box("the information box", "dialog")
-    check_box_node(session, "dialog", "Informationen", MAIN_CAPTION, "the information box")
-    driver.close_box("Enter", "the information box")
+
+def accessibility(driver):
+    """Roles and names in every browser; the access keys, the boxes' modality and their
+    descriptions where the browser's protocol reads its accessibility tree."""
+    driver.start()
+    session = driver.session
+    tree = session.reads_accessibility_tree
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    check_roles_and_names(session)
+    if tree:
+        check_access_keys(session)
+    boxes = [(["Enter"], "alertdialog", TITLE, ERROR_TEXT.format(""), "the error report"),
+             (["3", "Enter"], "dialog", TITLE, "...", "the result box"),
+             (["Alt+I"], "dialog", "Informationen", MAIN_CAPTION, "the information box")]
+    for keys, role, caption, text, what in boxes:
+        session.key(*keys)
+        driver.expect_box(what, role)
+        check_box_named(session, role, caption, what)
+        if tree:
+            check_box_node(session, role, caption, text, what)
+        driver.close_box("Enter", what)
+    if not tree:
+        raise Skipped("the roles and names were right; the access keys, the boxes' modality "
+                      f"and their descriptions are not read in {session.name}, whose protocol "
+                      "gives no accessibility tree")
 
 
 # --- requests and storage ---------------------------------------------------------------------
@@ -646,7 +678,7 @@ def requests(driver):
         caches: await caches.keys(),
         workers: (await navigator.serviceWorker.getRegistrations()).length,
     }))()""")
-    cookies = session.call("Network.getCookies", urls=[session.origin])["cookies"]
+    cookies = session.cookies()
     check(stored == {"cookie": "", "local": 0, "session": 0, "databases": [], "caches": [],
                      "workers": 0} and not cookies,
           f"the page stored something: {stored}, cookies {cookies}")
@@ -688,8 +720,7 @@ def scripts_off(driver):
 def no_webassembly(driver):
     # A browser without WebAssembly: the page's scripts find no WebAssembly object. (V8's own
     # switch for it is no longer honoured by Chromium.)
-    driver.session.call("Page.addScriptToEvaluateOnNewDocument",
-                        source="delete globalThis.WebAssembly;")
+    driver.session.add_start_script("delete globalThis.WebAssembly;")
     check_says_what_is_missing(driver, "WebAssembly")
 
 
@@ -700,7 +731,7 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly}
 # Scripts switched off in the browser's settings, as a user does.
-CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
+WITHOUT_SCRIPTS = {"scripts-off"}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
 BROWSERS = {"density-1.25": ((1024, 768), 1.25), "density-2": ((1024, 768), 2)}
 # The page under the other names of TITLES; the site's own address ("/") gets its index.html
@@ -721,8 +752,7 @@ def main(argv):
 
     def open_session():
         return BrowserSession(site, viewport=viewport, device_pixel_ratio=ratio,
-                              aliases=ALIASES,
-                              extra_arguments=CHROMIUM_ARGUMENTS.get(scenario, ()))
+                              aliases=ALIASES, scripts=scenario not in WITHOUT_SCRIPTS)
 
     def play(session):
         driver = PageDriver(session)
