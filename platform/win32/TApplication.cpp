@@ -4,6 +4,7 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "BackendParts.h"
 #include "MessagePump.h"
 #include "Minimizing.h"
 #include "NoDisplay.h"
@@ -181,18 +182,14 @@ std::string TitleOf(const TNativeApplication& native)
     return native.Title();
 }
 
-void TApplication::Run()
+const TBackendParts& BackendParts()
 {
-    if (m_mainForm)
-        m_mainForm->Show();
-    while (!m_native->Terminated() && PumpMessage()) {
-    }
-}
-
-void TApplication::Terminate()
-{
-    m_native->SetTerminated();
-    PostQuitMessage(0);
+    static const TBackendParts parts{
+        .dispatchNextEvent = [](TNativeApplication&) { return PumpMessage(); },
+        // WM_QUIT ends a box's loop too, whose box then closes.
+        .endEventLoop = [](TNativeApplication&) { PostQuitMessage(0); },
+    };
+    return parts;
 }
 
 void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
