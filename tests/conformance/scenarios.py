@@ -69,8 +69,8 @@ NO_WINDOW_KEYS = "the reference backend has no window system to send Alt+F4"
 NO_SELECTION = "the reference backend's field has no selection"
 PAGE_MENU = ("the page leaves the field's context menu to the browser, which draws it outside "
              "the page in the browser's own language")
-WINE_MENU = ("Wine keeps a menu's entries in the program's own process, where no other "
-             "program reads them")
+WINE_MENU = ("the Windows-side probe reads no menu's entries: Wine keeps a menu in the process "
+             "that made it")
 
 
 def error_box(typed):
