@@ -8,6 +8,7 @@ colours."""
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -15,7 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from driver import MAIN_TITLE, MAIN_WINDOW  # noqa: E402
+from driver import MAIN_TITLE  # noqa: E402
 from driver import Driver as XDriver  # noqa: E402
 from icons import icon_of  # noqa: E402
 from scenario import Failure  # noqa: E402
@@ -214,7 +215,6 @@ class X11Driver(QtDriver):
             return None
 
     def _icon(self, caption):
-        import re
         windows = self.session.visible_windows("^" + re.escape(caption) + "$", self.app)
         if not windows:
             return "(no window)"
@@ -276,5 +276,3 @@ class WaylandDriver(QtDriver):
         width = view["window_rect"]["width"]
         return icon_of(width, len(rgb) // 3 // width, rgb)
 
-
-__all__ = ["X11Driver", "WaylandDriver", "MAIN_WINDOW"]

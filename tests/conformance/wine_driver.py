@@ -8,6 +8,7 @@ The program's own box draws its text itself, so the text is read from its copy (
 system's error box has its text in a static control. A box's icon is told by its colours."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -58,9 +59,14 @@ class WineDriver:
         self._copy_dir = os.path.join(os.path.dirname(self._prefix),
                                       f"conformance-prefix-{os.getpid()}")
         shutil.rmtree(self._copy_dir, ignore_errors=True)
+        # The links stay links: the prefix's drive Z: is a link to the root folder.
         shutil.copytree(self._prefix, self._copy_dir, symlinks=True)
-        self.session = WineSession(self._copy_dir, self._probe,
-                                   window_manager=not self._bare).__enter__()
+        try:
+            self.session = WineSession(self._copy_dir, self._probe,
+                                       window_manager=not self._bare).__enter__()
+        except BaseException:
+            shutil.rmtree(self._copy_dir, ignore_errors=True)
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -101,7 +107,7 @@ class WineDriver:
         return found
 
     def _icon(self, box):
-        windows = self.session.x_windows("^" + box["text"] + "$")
+        windows = self.session.x_windows("^" + re.escape(box["text"]) + "$")
         # The application window, 1 x 1 pixels, may carry the same caption; the box is larger.
         sized = [(self.session.window_pixels(w), w) for w in windows]
         sized = [entry for entry in sized if entry[0][0] > 8]
