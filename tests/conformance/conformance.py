@@ -64,6 +64,15 @@ def play(driver, steps):
             caption, icon, text = arguments
             want = {"caption": caption, "icon": icon, "text": text}
             poll(driver.boxes, lambda boxes: boxes == [want], WAIT, where)
+        elif kind == "still":
+            time.sleep(SETTLE)
+            _, caption, icon, text = arguments
+            boxes = driver.boxes()
+            if boxes != [{"caption": caption, "icon": icon, "text": text}]:
+                raise Failure(f"{where}: the boxes open are {boxes!r}")
+            code = driver.exit_code()
+            if code is not None:
+                raise Failure(f"{where}: the program ended with code {code}")
         elif kind == "copy":
             want = box_copy(*arguments)
             copy = driver.copy_box()

@@ -14,6 +14,9 @@ What must follow:
   ("box", CAPTION, ICON, TEXT)
                         one box is open, with that caption, icon (None, "information" or
                         "error") and text (its lines joined by "\\n"), and it holds the keys
+  ("still", "box", CAPTION, ICON, TEXT)
+                        after a key that must not reach the main window: once the key has had
+                        time to act, still only that box is open, and the program runs
   ("copy", CAPTION, TEXT)
                         Ctrl+C in the open box puts the box's copy on the clipboard: a rule of
                         27 hyphens, the caption, the rule, the text's lines, the rule, "OK" and
@@ -84,6 +87,15 @@ SCENARIOS = {
         "steps": [("type", "12"), ("key", "Enter"), RESULT_BOX,
                   ("copy", TITLE, RESULT_TEXT), ("key", "Enter"), ("focus", FIELD, "12", None),
                   ("key", "Enter"), RESULT_BOX, ("key", "Escape"),
+                  ("focus", FIELD, "12", None)],
+    },
+    "box-is-modal": {
+        "about": "while the result box is open the main window takes no input: its access keys "
+                 "and typed letters neither close the window, open a second box nor reach the "
+                 "field",
+        "steps": [("type", "12"), ("key", "Enter"), RESULT_BOX, ("key", "Alt+S"),
+                  ("still",) + RESULT_BOX, ("key", "Alt+I"), ("still",) + RESULT_BOX,
+                  ("type", "7"), ("still",) + RESULT_BOX, ("key", "Escape"),
                   ("focus", FIELD, "12", None)],
     },
     "information-box": {
@@ -185,9 +197,12 @@ SCENARIOS = {
         "marks": {"reference": NO_WINDOW_KEYS},
     },
     "alt-f4-closes-box": {
-        "about": "Alt+F4 in the result box and in the information box closes the box as its "
-                 "close box does; the program goes on, and Alt+F4 then ends it with code 0",
-        "steps": [("type", "12"), ("key", "Enter"), RESULT_BOX, ("key", "Alt+F4"),
+        "about": "Alt+F4 in the error report, the result box and the information box closes "
+                 "the box as its close box does; the program goes on, and Alt+F4 then ends it "
+                 "with code 0",
+        "steps": [("key", "Enter"), error_box(""), ("key", "Alt+F4"), ("no-box",),
+                  ("focus", FIELD, "", None),
+                  ("type", "12"), ("key", "Enter"), RESULT_BOX, ("key", "Alt+F4"),
                   ("no-box",), ("focus", FIELD, "12", None), ("key", "Alt+I"),
                   INFORMATION_BOX, ("key", "Alt+F4"), ("no-box",),
                   ("focus", FIELD, "12", None), ("key", "Alt+F4"), ("exit", 0)],
