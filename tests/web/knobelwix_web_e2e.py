@@ -7,10 +7,10 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
 127.0.0.1 by the test itself. Scenarios:
   walk        the window's caption, client size, layout and centring, focus in the field;
               Enter on the empty field and abc: the error report, its text and copy; 12 and
-              Enter: the result box, modal, its copy, focus back, again with Enter and Alt+L;
-              Alt+I, taken from the browser: the information box and its copy; Tab and
-              Shift+Tab inside the form, Enter and a letter on a button, a box's close box,
-              Escape doing nothing; Alt+S: the program ends with data-exit-code 0.
+              Enter: the result box, centred and modal; Alt+I, taken from the browser: the
+              information box and its copy; Tab and Shift+Tab inside the form, a box's close
+              box; Alt+S: the program ends with data-exit-code 0. (The walks that every
+              platform shares are the conformance suite's.)
   titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
   density-1.25, density-2
               a device pixel ratio of 1.25 (120 dpi) or 2: the window and its controls scaled by
@@ -307,13 +307,6 @@ def walk_boxes(driver):
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
     check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
     # Enter again runs once more on the 12 still there, and so does Alt+L.
-    session.key("Enter")
-    expect_result_box(driver, "the second result box for 12")
-    driver.close_box("Escape", "the second result box")
-    session.key("Alt+L")
-    expect_result_box(driver, "the result box after Alt+L")
-    driver.close_box("Enter", "the result box after Alt+L")
-    driver.wait_for_focus("EdtAnzahl", "the focus back in the field after Alt+L")
 
     # The page takes an access key from the browser, so that no shortcut of the browser's
     # fires: once the key has gone through the page, its default action is prevented. (The
@@ -391,33 +384,14 @@ def walk_keys(driver):
         back.append(driver.focused_control())
     check(back == TAB_ORDER[:1] + TAB_ORDER[::-1], f"Shift+Tab moves it through {back}")
 
-    # On a button Enter presses that button, and so does its letter alone.
+    # A box's close box in its caption bar closes it, as the page draws it.
     session.key("Shift+Tab", "Shift+Tab")
     check(driver.focused_control() == "BitBtnInformation",
           f"two Shift+Tab from the field put the focus on {driver.focused_control()}")
-    session.key("Enter")
-    expect_information_box(driver, "Enter on the information button")
-    driver.close_box("Enter", "the information box")
-    driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
     session.key("i")
     expect_information_box(driver, "the letter I on the information button")
     close_with_the_close_box(driver, "the information box")
     driver.wait_for_focus("BitBtnInformation", "the focus back on the information button")
-
-    session.key("Tab")  # to the close button, whose Escape must not close either
-    session.key("Escape")
-    driver.expect_no_box("Escape on the close button")
-    check(driver.exit_code() is None and driver.rect(MAIN_WINDOW) is not None,
-          "Escape closed the window")
-    check(driver.focused_control() == "BitBtnSchliessen",
-          f"Escape moved the focus to {driver.focused_control()}")
-    session.key("Tab", "Escape")
-    check(driver.focused_control() == "EdtAnzahl" and driver.exit_code() is None
-          and not driver.boxes(), "Escape in the field did something")
-    # Only an Enter without Shift, Ctrl or Alt presses the default button.
-    for chord in ("Shift+Enter", "Ctrl+Enter", "Alt+Enter"):
-        session.key(chord)
-        driver.expect_no_box(f"{chord} in the field")
 
 
 def end_with_alt_s(driver):
