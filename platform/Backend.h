@@ -26,11 +26,12 @@
 // THE IMAGES
 //   resources/images.cmake draws every image from the art once per build folder that asks for
 //   them (knobelwix_draw_images); nothing drawn is committed. A backend takes what it needs:
-//     - the PNG set (form "qt"): icons/MAINICON.png, the window icon, 32 x 32, and glyphs/BBOK.png,
-//       BBHELP.png, BBCLOSE.png, the button glyphs, 18 x 18, each with its @2x twin for a screen
-//       of twice the density and each glyph with its greyed twin (BBOKDISABLED.png, ...) for a
-//       disabled button; icons/MAINICON-16.png, -48 and -64, the window icon in the sizes
-//       taskbars draw. The glyphs' names are the button kinds' table's (BitBtnKinds.def).
+//     - the PNG set (form "png"): icons/MAINICON.png, the window icon, 32 x 32, and the
+//       button glyphs glyphs/BBOK.png, BBHELP.png, BBCLOSE.png, 18 x 18, each with its @2x twin
+//       for a screen of twice the density and each glyph with its greyed twin
+//       (BBOKDISABLED.png, ...) for a disabled button; icons/MAINICON-16.png, -48 and -64, the
+//       window icon in the sizes taskbars draw. The glyphs' names are the button kinds' table's
+//       (BitBtnKinds.def).
 //     - the launcher icons (form "launcher"): hicolor/<size>/apps/Knobelwix.png, 16 to 256.
 //     - the Windows set (form "windows"): windows/MAINICON.ico and the glyphs as 16-colour BMP.
 //   A backend that embeds the PNG set (Qt's resources, the page's files) gives its files the
