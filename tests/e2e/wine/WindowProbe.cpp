@@ -15,6 +15,11 @@
 //   window_probe point WINDOW HITCODE
 //                           "x y": where on the screen the window's caption bar has the part
 //                           of that hit-test code (an HT number), such as its minimise box
+//   window_probe textink TEXT
+//                           which pixel columns the ink of TEXT takes (a string of 0 and 1),
+//                           drawn on one line in the system's message font by DrawText with no
+//                           clipping, and the advance of a space in that font: the text as
+//                           Windows draws it whole, for comparing with what a box shows
 // All but run end their output with the line "end", which says that it is whole.
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
@@ -242,6 +247,54 @@ int PointOf(const char* window, const char* hitCode)
     return 0;
 }
 
+int PrintTextInk(const char* text)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    std::wstring wide;
+    for (const char* c = text; *c; ++c)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    TEXTMETRICW textMetrics{};
+    const HGDIOBJ previousFont = SelectObject(dc, font);
+    GetTextMetricsW(dc, &textMetrics);
+    SIZE space{};
+    GetTextExtentPoint32W(dc, L" ", 1, &space);
+    // Room beyond the measure on both sides: the drawing may reach further than it.
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    const int pad = 4 * textMetrics.tmHeight;
+    const int width = extent.cx + 2 * pad, height = textMetrics.tmHeight;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, width, height, WHITENESS);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    RECT area{pad, 0, width, height};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &area,
+              DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    std::string columns;
+    for (int x = 0; x < width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < height && !ink; ++y) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            ink = GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 160;
+        }
+        columns += ink ? '1' : '0';
+    }
+    std::printf("{\"columns\": \"%s\", \"space\": %ld}\n", columns.c_str(), space.cx);
+    SelectObject(dc, previousBitmap);
+    SelectObject(dc, previousFont);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return 0;
+}
+
 // Ends the output of a reading with its last line: a run that printed it has done its work, also
 // when Wine crashes afterwards as the process ends.
 int Whole(int code)
@@ -272,7 +325,9 @@ int main(int argc, char** argv)
         return Whole(SystemCommand(argv[2], argv[3]));
     if (command == "point" && argc == 4)
         return Whole(PointOf(argv[2], argv[3]));
+    if (command == "textink" && argc == 3)
+        return Whole(PrintTextInk(argv[2]));
     std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
-                         "syscommand WINDOW COMMAND|point WINDOW HITCODE\n");
+                         "syscommand WINDOW COMMAND|point WINDOW HITCODE|textink TEXT\n");
     return 2;
 }

@@ -273,6 +273,95 @@ def scenario_information_box(run, context):
     run.end_with_alt_f4()
 
 
+def ink_words(columns, gap):
+    """The (start, end) columns of each word in a row of ink columns: runs of ink apart by at
+    least `gap` blank columns."""
+    words = []
+    start = last = None
+    for x, ink in enumerate(columns):
+        if not ink:
+            continue
+        if start is None:
+            start = x
+        elif x - last - 1 >= gap:
+            words.append((start, last + 1))
+            start = x
+        last = x
+    if start is not None:
+        words.append((start, last + 1))
+    return words
+
+
+def check_text_whole(run, title, lines, text_bottom):
+    """Each of `lines` (the box's text lines that are not blank, none of them wrapped) shows
+    whole in the box: word for word as wide as Windows draws the line unclipped in the message
+    font, the last word too. A line cut short at the edge of the room it was measured for ends
+    in a narrower word, or lacks words."""
+    width, height, rgb = run.session.window_pixels(xwindow_of(run, title))
+
+    def ink(x, y):
+        offset = (y * width + x) * 3
+        return sum(rgb[offset:offset + 3]) < 3 * 110
+
+    def rows_with_ink(left):
+        return [y for y in range(text_bottom) if any(ink(x, y) for x in range(left, width))]
+
+    def bands(rows):
+        found = []
+        for y in rows:
+            if found and y == found[-1][1]:
+                found[-1][1] = y + 1
+            else:
+                found.append([y, y + 1])
+        return found
+
+    # The last line stands below the icon: where its ink starts, every line starts.
+    last = bands(rows_with_ink(width // 3))[-1]
+    text_left = min(x for x in range(width) for y in range(*last) if ink(x, y))
+    shown = bands(rows_with_ink(text_left))
+    check(len(shown) == len(lines), f"{len(shown)} lines of text in {title!r}, not "
+          f"{len(lines)}: rows {shown}")
+    for line, (top, bottom) in zip(lines, shown):
+        columns, space = run.session.text_ink(line)
+        expected = ink_words([c == "1" for c in columns], space)
+        got = ink_words([any(ink(x, y) for y in range(top, bottom))
+                         for x in range(text_left, width)], space)
+        widths = [end - start for start, end in got]
+        expected_widths = [end - start for start, end in expected]
+        check(len(widths) == len(expected_widths)
+              and all(abs(a - b) <= max(2, b * 0.15) for a, b in zip(widths, expected_widths)),
+              f"the line {line!r} shows in words {widths} pixels wide, drawn whole "
+              f"{expected_widths}: cut short or run together")
+        check(text_left + got[-1][1] < width, f"the line {line!r} reaches the box's edge")
+
+
+def scenario_information_text(run, context):
+    """The information box's text shows whole at 96, 120 and 144 pixels per inch, however the
+    font's drawing differs from its measure at each."""
+    run.session.close()
+    for pixels_per_inch in (96, 120, 144):
+        with WineSession(context.prefix, context.probe,
+                         pixels_per_inch=pixels_per_inch) as session:
+            try:
+                dense = Run(session, run.exe)
+                dense.start()
+                dense.wait_focus("", "the focus in the field")
+                session.key("alt+i")
+                box = dense.box()
+                copy = dense.copy_of().split("\r\n")[3:-4]
+                button = child(box, "Button", "OK")
+                text_bottom = button["rect"][1] - box["clientOrigin"][1]
+                time.sleep(0.3)  # the box paints in its own time
+                check_text_whole(dense, "Informationen", [line for line in copy if line],
+                                 text_bottom)
+                dense.close_box("Escape")
+                dense.end_with_alt_f4()
+            except Failure as failure:
+                raise Failure(f"at {pixels_per_inch} pixels per inch: {failure}") from None
+            finally:
+                session._set_density(96)
+
+
 def xwindow_of(run, title, visible=True):
     """The X window that shows the Windows window of that caption."""
     found = []
@@ -695,6 +784,7 @@ SCENARIOS = {
     "close": scenario_close,
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
+    "information-text": scenario_information_text,
     "show-states": scenario_show_states,
     "no-display": scenario_no_display,
     "minimise": scenario_minimise,

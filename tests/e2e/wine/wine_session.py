@@ -243,6 +243,12 @@ class WineSession(XSession):
     def clipboard(self):
         return json.loads(self._probe("clipboard")[-1])
 
+    def text_ink(self, text):
+        """The pixel columns (a string of 0 and 1) that `text` inks drawn whole on one line in
+        the system's message font, and the advance of a space in it."""
+        reading = json.loads(self._probe("textink", text)[-1])
+        return reading["columns"], reading["space"]
+
     def screen_info(self):
         return json.loads(self._probe("screen")[-1])
 
