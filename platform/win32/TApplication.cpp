@@ -4,6 +4,9 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "BoxRules.h"
+#include "Clipboard.h"
+#include "KeyTarget.h"
 #include "MessagePump.h"
 #include "Minimizing.h"
 #include "NoDisplay.h"
@@ -16,6 +19,7 @@
 #include "WindowClass.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +108,25 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
 }
 
 HWND g_applicationWindow = nullptr;
+
+// The copy of the system's message box that is open, for its Ctrl+C: Windows' own box copies
+// itself, Wine's does not, so the program does it for both, in the same form as its own boxes.
+std::wstring* g_systemBoxCopy = nullptr;
+
+LRESULT CALLBACK SystemBoxKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto& message = *reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && g_systemBoxCopy && message.message == WM_KEYDOWN &&
+        message.wParam == 'C') {
+        const TModifiers modifiers = CurrentModifiers();
+        if (IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt)) {
+            MessageBeep(0);
+            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT), *g_systemBoxCopy);
+            return TRUE; // the box does not see the key
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 // The path in UTF-8, as the title rule reads the file system's spelling of a name: every
 // character of the wide name survives until the title is made.
@@ -211,6 +234,13 @@ void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
     }
     // Owned by the application window; every window of the program waits for it.
     TTaskModality modality;
+    std::wstring copy = WideFromCp1252(BoxCopyText(caption, text, {"OK"}));
+    std::wstring* const outerCopy = std::exchange(g_systemBoxCopy, &copy);
+    const HHOOK keys =
+        SetWindowsHookExW(WH_MSGFILTER, SystemBoxKeys, nullptr, GetCurrentThreadId());
     MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
                 type);
+    if (keys)
+        UnhookWindowsHookEx(keys);
+    g_systemBoxCopy = outerCopy;
 }

@@ -231,14 +231,11 @@ def scenario_error_box(run, context):
         check(not run.session.refreshed(run.main)["enabled"], "the main window takes input "
               "while the error report is open")
         if typed:
-            # Windows' own box copies itself on Ctrl+C in the same form as ours; Wine's (up to
-            # version 8 at least) offers no copy, and then the clipboard stays as it was.
-            copy = run.copy_if_offered()
-            if copy is None:
-                print("note: the system's message box offers no Ctrl+C copy")
-            else:
-                check(copy == box_copy("Knobelwix", ERROR_TEXT.format(typed)),
-                      f"the error report's copy {copy!r}")
+            # The system's box, and Ctrl+C copies it in the same form as the program's own boxes,
+            # every line ending with CR LF (Wine's box itself offers no copy; the program's is
+            # the same on Windows and under Wine).
+            check(run.copy_of() == box_copy("Knobelwix", ERROR_TEXT.format(typed)),
+                  f"the error report's copy {run.session.clipboard()!r}")
         run.close_box("Return", "#32770")
         run.wait_focus(typed, "the focus back in the field with its text")
     run.end_with_alt_f4()
