@@ -15,6 +15,9 @@
 //   window_probe point WINDOW HITCODE
 //                           "x y": where on the screen the window's caption bar has the part
 //                           of that hit-test code (an HT number), such as its minimise box
+//   window_probe setclipboard HEX
+//                           puts the text whose UTF-16 code units HEX spells (four hex digits
+//                           each) on the clipboard, as a copy in another program does
 //   window_probe textink TEXT
 //                           which pixel columns the ink of TEXT takes (a string of 0 and 1),
 //                           drawn on one line in the system's message font by DrawText with no
@@ -167,6 +170,27 @@ int PrintClipboard()
     }
     std::printf("%s\n", text.c_str());
     return 0;
+}
+
+int SetClipboard(const char* hex)
+{
+    std::wstring text;
+    for (const char* digits = hex; digits[0] && digits[1] && digits[2] && digits[3]; digits += 4) {
+        const char unit[5] = {digits[0], digits[1], digits[2], digits[3], 0};
+        text += static_cast<wchar_t>(std::strtoul(unit, nullptr, 16));
+    }
+    if (!OpenClipboard(nullptr)) {
+        std::fprintf(stderr, "cannot open the clipboard\n");
+        return 1;
+    }
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, target);
+    GlobalUnlock(memory);
+    const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return put ? 0 : 1;
 }
 
 int PrintScreen()
@@ -325,9 +349,12 @@ int main(int argc, char** argv)
         return Whole(SystemCommand(argv[2], argv[3]));
     if (command == "point" && argc == 4)
         return Whole(PointOf(argv[2], argv[3]));
+    if (command == "setclipboard" && argc == 3)
+        return Whole(SetClipboard(argv[2]));
     if (command == "textink" && argc == 3)
         return Whole(PrintTextInk(argv[2]));
-    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
-                         "syscommand WINDOW COMMAND|point WINDOW HITCODE|textink TEXT\n");
+    std::fprintf(stderr,
+                 "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
+                 "syscommand WINDOW COMMAND|point WINDOW HITCODE|setclipboard HEX|textink TEXT\n");
     return 2;
 }

@@ -448,9 +448,18 @@ def scenario_keys(run, context):
     check(not any(w["class"] in ("TMessageForm", "#32770") and w["visible"]
                   for w in run.session.windows()), "Escape opened a box")
 
-    # Enter on the information button opens the information box, not a run.
+    # Enter on the information button opens the information box, not a run; with Shift, Ctrl
+    # or Alt it does nothing there, nor does any box open from the field.
     run.session.key("Tab", "Tab")
     run.wait_focus("&Information", "the focus on the information button")
+    for modifier in ("shift", "ctrl", "alt"):
+        run.session.key(f"{modifier}+Return")
+        settle(0.5)
+        check(not any(w["class"] in ("TMessageForm", "#32770") and w["visible"]
+                      for w in run.session.windows()),
+              f"{modifier.capitalize()}+Enter on the information button opened a box")
+        check(run.focused()[1] == "&Information", f"{modifier.capitalize()}+Enter moved the "
+              f"focus to {run.focused()}")
     run.session.key("Return")
     check(run.box()["text"] == "Informationen", "Enter on the information button")
     run.close_box("Return")
@@ -472,6 +481,50 @@ def scenario_keys(run, context):
     run.session.key("alt+s")
     code = run.session.wait_for_exit(run.process)
     check(code == 0, f"Alt+S ended the program with code {code}")
+
+
+def scenario_paste(run, context):
+    """A paste into the one-line field keeps the text up to its first line break, CR or LF, as
+    Windows' one-line edit does; what the field shows is what a run reads."""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    for pasted, kept in (("7\r\nabc", "7"), ("12\r\n", "12"), ("3\nx", "3"), ("4\rx", "4")):
+        run.session.key("End", "shift+Home", "BackSpace")
+        run.session.wait_until(lambda: run.edit()["text"] == "", 5, "the field to be empty")
+        run.session.set_clipboard(pasted)
+        run.session.key("ctrl+v")
+        run.session.wait_until(lambda: run.edit()["text"] != "", 5, f"the paste of {pasted!r}")
+        settle(0.3)
+        check(run.edit()["text"] == kept, f"pasting {pasted!r} left {run.edit()['text']!r} in "
+              f"the field, not {kept!r}")
+    run.session.key("Return")
+    check(run.box()["text"] == "Knobelwix", "Enter after the paste brought no result box")
+    run.close_box("Escape")
+    run.end_with_alt_f4()
+
+
+def scenario_alt_f4_bare(run, context):
+    """On a display without a window manager, where nothing binds Alt+F4 before the program,
+    the key closes each box as its close box does, the focus back where it was, and ends the
+    program from the main window with exit code 0. (Wine's virtual desktop is no such place:
+    there Wine's desktop takes Alt+F4 and ends the whole Wine session, the program with it.)"""
+    run.start()
+    run.wait_focus("", "the focus in the field")
+    run.session.type_text("1")
+    boxes = [("Return", "TMessageForm", "Knobelwix"), ("alt+i", "TMessageForm", "Informationen")]
+    for opening, window_class, caption in boxes:
+        run.session.key(opening)
+        check(run.box(window_class)["text"] == caption, f"{opening} opened no {caption!r} box")
+        run.close_box("alt+F4", window_class)
+        run.wait_focus("1", f"the focus back in the field after Alt+F4 in the {caption!r} box")
+    run.session.key("BackSpace")
+    run.session.type_text("x")
+    run.session.key("Return")
+    check(run.box("#32770")["text"] == "Knobelwix", "no error report for x")
+    run.close_box("alt+F4", "#32770")
+    run.wait_focus("x", "the focus back in the field after Alt+F4 in the error report")
+    check(run.process.poll() is None, "Alt+F4 in a box ended the program")
+    run.end_with_alt_f4()
 
 
 def scenario_close(run, context):
@@ -779,6 +832,8 @@ SCENARIOS = {
     "information-box": scenario_information_box,
     "keys": scenario_keys,
     "close": scenario_close,
+    "paste": scenario_paste,
+    "alt-f4-bare": scenario_alt_f4_bare,
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
     "information-text": scenario_information_text,
@@ -787,8 +842,10 @@ SCENARIOS = {
     "minimise": scenario_minimise,
     "minimise-desktop": scenario_minimise_desktop,
 }
-# The sessions of the scenarios that need one of their own: Wine's virtual desktop.
-SESSION_OPTIONS = {"minimise-desktop": {"desktop": "1024x768"}}
+# The sessions of the scenarios that need one of their own: Wine's virtual desktop, or a
+# display without a window manager.
+SESSION_OPTIONS = {"minimise-desktop": {"desktop": "1024x768"},
+                   "alt-f4-bare": {"window_manager": False}}
 
 
 def main(argv):

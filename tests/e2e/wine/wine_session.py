@@ -243,6 +243,12 @@ class WineSession(XSession):
     def clipboard(self):
         return json.loads(self._probe("clipboard")[-1])
 
+    def set_clipboard(self, text):
+        """Puts `text` on the clipboard, as a copy in another program does."""
+        units = text.encode("utf-16-le")
+        self._probe("setclipboard", "".join(f"{units[i + 1]:02x}{units[i]:02x}"
+                                            for i in range(0, len(units), 2)))
+
     def text_ink(self, text):
         """The pixel columns (a string of 0 and 1) that `text` inks drawn whole on one line in
         the system's message font, and the advance of a space in it."""
