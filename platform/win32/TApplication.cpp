@@ -86,10 +86,15 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
         }
         if ((wParam & 0xFFF0) == SC_RESTORE) {
             // Restored here rather than by Windows, which ignores the command while a box has
-            // the application window disabled: the box comes back with the program.
+            // the application window disabled: the box comes back with the program. The form
+            // or box is activated at once, before the next message: under Wine the window
+            // manager's request to focus the taskbar entry may already wait in the queue, and
+            // Wine hands X's input focus to the window that is active when it handles that
+            // request. The entry itself, having no size, can take no focus; were it still the
+            // active window then, the keyboard would stay with the window manager.
             if (IsIconic(window))
                 ShowWindow(window, SW_RESTORE);
-            PostMessageW(window, kActivateLastPopup, 0, 0);
+            ActivateLastPopup(window);
             return 0;
         }
         break;

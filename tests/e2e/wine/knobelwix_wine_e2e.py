@@ -702,21 +702,21 @@ def wait_restored(run, focus, how, form=None):
 
 
 def x_focus_to(run, window, what, how):
-    """Waits for X's input focus on the restored window. Wine 8 hands it over only while it
-    handles the window manager's focus request for the taskbar entry, which having no size
-    cannot take it itself; when that request comes before the window is mapped again, X's focus
-    stays with the window manager although Windows has made the window active, and Wine asks
-    for it no more. That is Wine's, and said so; the window is then activated on the X side, as
-    a click on it would."""
+    """Waits for X's input focus on the restored window, given by the window manager or asked
+    for by Wine for the window that the program made active; fails with where the focus is on
+    both sides when it does not come."""
     try:
-        run.session.wait_until(lambda: run.session.focused_window() == window, 2,
+        run.session.wait_until(lambda: run.session.focused_window() == window, 10,
                                f"X's input focus on {what} after {how}")
     except SessionError:
-        print(f"note: after {how} Wine left X's input focus with the window manager although "
-              f"{what} is active on the Windows side; it is activated on the X side")
-        run.session.run(["xdotool", "windowactivate", "--sync", str(window)])
-        run.session.wait_until(lambda: run.session.focused_window() == window, 10,
-                               f"X's input focus on {what} after {how} and a click")
+        focused = run.session.focused_window()
+        name = run.session.window_property(focused, "WM_NAME") if focused else None
+        windows = [w for w in run.session.windows() if w["process"] == run.main["process"]]
+        active = [(w["class"], w["text"]) for w in windows if w["foreground"]]
+        focus = {w["class"]: w["focus"] for w in windows if w["visible"]}
+        raise Failure(f"after {how} X's input focus is on {focused} ({name}), not on {what} "
+                      f"({window}); on the Windows side the foreground window is {active}, the "
+                      f"focus of each shown window {focus}") from None
 
 
 def restore_through_taskbar_entry(run):
