@@ -59,7 +59,8 @@ void ActivateLastPopup(HWND application)
     HWND popup = GetLastActivePopup(application);
     if ((!popup || popup == application) && Application && Application->MainForm())
         popup = Application->MainForm()->Native().window;
-    // The foreground too, so that the window manager gives it the keyboard.
+    // The application window is active, so the program is in the foreground: the popup becomes
+    // the foreground window with the keyboard, as a click on it would make it.
     if (popup && popup != application && IsWindowVisible(popup) && IsWindowEnabled(popup))
         SetForegroundWindow(popup);
 }
