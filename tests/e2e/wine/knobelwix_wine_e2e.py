@@ -294,7 +294,9 @@ def check_text_whole(run, title, lines, text_bottom):
     whole in the box: word for word as wide as Windows draws the line unclipped in the message
     font, the last word too. A line cut short at the edge of the room it was measured for ends
     in a narrower word, or lacks words."""
-    width, height, rgb = run.session.window_pixels(xwindow_of(run, title))
+    window = xwindow_of(run, title)
+    run.session.settled_pixels(window)
+    width, height, rgb = run.session.window_pixels(window)
 
     def ink(x, y):
         offset = (y * width + x) * 3
@@ -348,7 +350,6 @@ def scenario_information_text(run, context):
                 copy = dense.copy_of().split("\r\n")[3:-4]
                 button = child(box, "Button", "OK")
                 text_bottom = button["rect"][1] - box["clientOrigin"][1]
-                time.sleep(0.3)  # the box paints in its own time
                 check_text_whole(dense, "Informationen", [line for line in copy if line],
                                  text_bottom)
                 dense.close_box("Escape")
