@@ -1,6 +1,7 @@
 #include "TFormWidget.h"
 
 #include "FormShowing.h"
+#include "Keys.h"
 #include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
@@ -55,24 +56,6 @@ bool MayClose(const QWidget& window)
     return !box || box == &window;
 }
 
-TKeyPress KeyPressOf(const QKeyEvent& event)
-{
-    TKeyPress key;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    key.shift = modifiers & Qt::ShiftModifier;
-    key.ctrl = modifiers & Qt::ControlModifier;
-    key.alt = modifiers & Qt::AltModifier;
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        key.key = TKeyPress::Key::Enter;
-    } else if (event.key() == Qt::Key_Escape) {
-        key.key = TKeyPress::Key::Escape;
-    } else if (event.text().size() == 1) {
-        key.key = TKeyPress::Key::Character;
-        key.character = ToCp1252(event.text()).front();
-    }
-    return key;
-}
-
 } // namespace
 
 TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
@@ -108,9 +91,16 @@ void TFormWidget::FrameButtonForFocus(QWidget* focused)
 
 bool TFormWidget::TakeKey(const QKeyEvent& event)
 {
-    const TKeyOutcome outcome = m_form.TakeKey(KeyPressOf(event), ControlOf(focusWidget()));
+    const TKeyPress key = KeyPressOf(event);
+    if (IsContextMenuKey(key) && focusWidget()) {
+        OpenContextMenuFromKeyboard(*focusWidget());
+        return true;
+    }
+    const TKeyOutcome outcome = m_form.TakeKey(key, ControlOf(focusWidget()));
     if (outcome.button)
         QtWidget(*outcome.button).click();
+    if (outcome.closes)
+        m_form.Close();
     return outcome.taken;
 }
 
