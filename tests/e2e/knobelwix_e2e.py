@@ -14,6 +14,18 @@ Scenarios:
               takes the keyboard at start; Alt+I opens the information box and Escape closes
               it, Alt+L runs on the 7 typed and Enter closes the result box, the focus comes
               back to the field each time, and Alt+S ends the program with code 0.
+  close-keys, close-keys-window-manager
+              on a bare X server, and under openbox, which binds Alt+F4 itself: Alt+F4 in the
+              information box, the result box and the error report closes that box alone, the
+              focus comes back to the main window and the program runs on; Shift+F10 in the
+              field opens its context menu and Escape closes it; Alt+F4 in the main window ends
+              the program with code 0.
+  paste       with a count copied by another program together with its line end: "7", a line
+              break and "abc" pasted with Ctrl+V, "12" with a line break with Shift+Insert, "3"
+              with CR LF from the field's context menu (Shift+F10, then its entry's access
+              letter) and "5", a line break and "x" from X's primary selection with the middle
+              mouse button each leave the count alone in the field: Enter brings the result
+              box, not the error report.
   screen-reader
               with a session bus and accessibility on, read through AT-SPI as a screen reader
               reads them: the result box, the information box and the error report are each an
@@ -50,7 +62,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import BOX, Driver, check, expect_clean_exit  # noqa: E402
+from driver import BOX, MAIN_WINDOW, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
 from scenario import command_line, run_scenario, tools_missing  # noqa: E402
 from xsession import XSession, missing_tools  # noqa: E402
@@ -94,6 +106,99 @@ def no_window_manager(driver):
         driver.wait_for_focus_on_main(f"the focus to come back after the box of {keys}")
     session.key("alt+s")
     expect_clean_exit(driver.app, "Alt+S")
+
+
+def visible_windows(driver):
+    """Every visible window of the program, a menu's too, which has no title."""
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(driver.app.pid)],
+                          env=driver.session.env, capture_output=True, timeout=10)
+    return [int(word) for word in done.stdout.split()]
+
+
+def other_window(driver, what):
+    """The first visible window of the program besides its main window, once one shows."""
+    session = driver.session
+    found = []
+
+    def shown():
+        found[:] = [w for w in visible_windows(driver) if w != driver.main]
+        return bool(found)
+
+    session.wait_until(shown, 10, what)
+    return found[0]
+
+
+def close_keys(driver):
+    session = driver.session
+    for typed, keys, title, what in (("7", "alt+i", "^Informationen$", "the information box"),
+                                     ("", "Return", BOX, "the result box"),
+                                     ("x", "Return", BOX, "the error report")):
+        if typed:
+            session.key("ctrl+a")
+            session.type_text(typed)
+        session.key(keys)
+        box = session.wait_for_window(title, driver.app, timeout=10)
+        session.wait_until(lambda: session.focused_window() == box, 10,
+                           f"{what} to take the keyboard")
+        session.key("alt+F4")
+        session.wait_until(lambda: box not in session.visible_windows(title, driver.app), 10,
+                           f"Alt+F4 to close {what}")
+        driver.wait_for_focus_on_main(f"the focus to come back after Alt+F4 closed {what}")
+        # A window manager that binds the key too must not close the main window as well.
+        time.sleep(0.5)
+        check(driver.app.poll() is None,
+              f"Alt+F4 in {what} ended the program with code {driver.app.returncode}")
+        check(driver.main in session.visible_windows(MAIN_WINDOW, driver.app),
+              f"Alt+F4 in {what} closed the main window as well")
+
+    session.key("shift+F10")
+    menu = other_window(driver, "Shift+F10 to open the field's context menu")
+    session.key("Escape")
+    session.wait_until(lambda: menu not in visible_windows(driver), 10,
+                       "Escape to close the context menu")
+    driver.quit_with_alt_f4()
+
+
+def own_selection(session, selection, text):
+    """Makes xclip, another program, the owner of the X selection with that text."""
+    path = os.path.join(session.scratch_dir(), f"{selection}.txt")
+    with open(path, "w", newline="") as file:
+        file.write(text)
+    session.start(["xclip", "-quiet", "-selection", selection, path], name="xclip")
+    session.wait_until(
+        lambda: subprocess.run(["xclip", "-o", "-selection", selection], env=session.env,
+                               capture_output=True, timeout=10).stdout == text.encode(),
+        10, f"xclip to own the {selection} selection")
+
+
+def field_centre(session, main):
+    left, top = session.geometry(main)[:2]
+    return (left + GROUP_BOX[0] + EDIT[0] + EDIT[2] // 2,
+            top + GROUP_BOX[1] + EDIT[1] + EDIT[3] // 2)
+
+
+def paste(driver):
+    session = driver.session
+
+    def middle_click():
+        x, y = field_centre(session, driver.main)
+        session.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "2"])
+
+    for selection, text, how, act in (
+            ("clipboard", "7\nabc", "Ctrl+V", lambda: session.key("ctrl+v")),
+            ("clipboard", "12\n", "Shift+Insert", lambda: session.key("shift+Insert")),
+            ("clipboard", "3\r\n", "the context menu",
+             lambda: (session.key("shift+F10"),
+                      other_window(driver, "Shift+F10 to open the context menu"),
+                      session.key("udiaeresis"))),
+            ("primary", "5\nx", "the middle mouse button", middle_click)):
+        session.key("ctrl+a", "BackSpace")
+        own_selection(session, selection, text)
+        act()
+        session.key("Return")
+        box = driver.expect_result_box(f"{text!r} pasted by {how}, then Enter")
+        driver.close_box(box, "Return", f"the result box after {how}")
+    driver.quit_with_alt_f4()
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -419,9 +524,11 @@ def window(driver, artifacts, name):
 
 SCENARIOS = {"result-box": result_box, "error-box": error_box,
              "no-window-manager": no_window_manager, "screen-reader": screen_reader,
+             "close-keys": close_keys, "close-keys-window-manager": close_keys, "paste": paste,
              "two-monitors": two_monitors,
              "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}
+BARE_SCENARIOS = ("no-window-manager", "close-keys")
 
 
 def main(argv):
@@ -462,7 +569,7 @@ def main(argv):
     return run_scenario(scenario, artifacts,
                         lambda: XSession(screen=SCREENS.get(scenario, "1024x768x24"),
                                          dpi=DENSITIES.get(scenario, 96),
-                                         window_manager=scenario != "no-window-manager",
+                                         window_manager=scenario not in BARE_SCENARIOS,
                                          monitors=MONITORS.get(scenario, ())),
                         play, details)
 

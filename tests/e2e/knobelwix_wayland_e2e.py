@@ -7,6 +7,8 @@ Through Qt's Wayland plugin, with no X display to fall back on: the main window 
 app id Knobelwix (the desktop entry's name), its caption and its 266 x 231 client area; 12 and
 Enter bring the result box titled by the application title, Ctrl+A, abc and Enter the error
 report with its error icon, Alt+I the information box; Alt+S ends the program with code 0.
+Alt+F4, which the compositor here does not bind, closes the result box and the information box
+alone, and in the main window of a second start ends the program with code 0.
 While a box is open, the compositor giving the focus to the main window (as a click on it does)
 leaves the keys with the box, as on X11: Escape and Enter still close it; and the compositor
 closing the main window while a box is open closes nothing, as on X11.
@@ -58,8 +60,8 @@ class Driver:
         else:
             check(red < 20, f"{what}: the box shows the error icon ({red} red pixels)")
 
-    def close_box(self, key, what):
-        self.session.key(key)
+    def close_box(self, key, what, modifier=None):
+        self.session.key(key, modifier=modifier)
         self.expect_main_window()
         check(self.app.poll() is None,
               f"the program ended with code {self.app.returncode} when {what} closed")
@@ -78,6 +80,10 @@ class Driver:
     def quit_with_alt_s(self):
         self.session.key("s", modifier="alt")
         expect_clean_exit(self.app, "Alt+S")
+
+    def quit_with_alt_f4(self):
+        self.session.key("F4", modifier="alt")
+        expect_clean_exit(self.app, "Alt+F4")
 
 
 def scenario(driver):
@@ -117,7 +123,21 @@ def scenario(driver):
                                      "close while a box was open")
     driver.close_box("Escape", "the result box after the main window was asked to close")
 
+    # Alt+F4 closes the box it is pressed in, and only the box, as its close box does.
+    for keys, title, what in (("Return", BOX, "the result box"),
+                              ("i", INFORMATION_BOX, "the information box")):
+        driver.session.key(keys, modifier="alt" if keys == "i" else None)
+        driver.expect_box(title, what, error_icon=False)
+        driver.close_box("F4", f"{what} with Alt+F4", modifier="alt")
+        check(all(view["name"] != title for view in driver.session.windows(driver.app)),
+              f"{what} is still there after Alt+F4")
+
     driver.quit_with_alt_s()
+
+
+def alt_f4_ends_the_program(driver):
+    driver.expect_main_window()
+    driver.quit_with_alt_f4()
 
 
 def main(argv):
@@ -133,6 +153,9 @@ def main(argv):
         driver = Driver(session, program)
         drivers.append(driver)
         scenario(driver)
+        driver = Driver(session, program)
+        drivers.append(driver)
+        alt_f4_ends_the_program(driver)
 
     def details(session):
         for driver in drivers:
