@@ -4,6 +4,8 @@
 #include "SessionBusProbe.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
@@ -70,8 +72,6 @@ std::vector<HeldMessage>& Held()
     return held;
 }
 
-QtMessageHandler g_previousHandler = nullptr;
-
 // Qt's words when QT_QPA_PLATFORM names no platform plugin that exists (as against one that
 // exists but cannot reach its display), and where its fatal message lists those that do.
 const QLatin1String kPluginNotFound("Could not find the Qt platform plugin");
@@ -97,7 +97,7 @@ QString AvailablePlugins(const QString& fatalText)
 }
 
 // While Qt starts its window system, its messages wait: a start that fails says so in German
-// alone, without Qt's English advice before it.
+// alone, without Qt's English advice before it; a start that succeeds drops them.
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
@@ -115,6 +115,29 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
+// Once Qt runs, its messages are English words for its own developers, not for the program's
+// user: they go nowhere, and standard error carries the program's German lines alone. Only a
+// fatal one, after which Qt ends the process, is told in German first.
+void DropToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return;
+    const std::string line = ToolkitFailureMessage() + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// Qt's painting needs at least 15 bits a pixel; on a screen of fewer it warns at every paint and
+// then crashes. The smallest depth of the screens, or 0 where none tells one.
+int SmallestScreenDepth()
+{
+    int smallest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->depth() > 0 && (smallest == 0 || screen->depth() < smallest))
+            smallest = screen->depth();
+    return smallest;
+}
+
 QString Described(const char* name)
 {
     const QByteArray value = qgetenv(name);
@@ -130,6 +153,21 @@ std::string NoDisplayMessage()
     return QStringLiteral("Knobelwix: Keine Anzeige gefunden (%1, %2).")
         .arg(Described("DISPLAY"), Described("WAYLAND_DISPLAY"))
         .toStdString();
+}
+
+std::string TooFewColoursMessage(int bitsPerPixel)
+{
+    return QStringLiteral("Knobelwix: Die Anzeige hat zu wenige Farben (%1, %2 Bit je Bildpunkt, "
+                          "mindestens %3 n\u00F6tig).")
+        .arg(Described("DISPLAY"))
+        .arg(bitsPerPixel)
+        .arg(kLeastBitsPerPixel)
+        .toStdString();
+}
+
+std::string ToolkitFailureMessage()
+{
+    return "Knobelwix: Qt hat einen schweren Fehler gemeldet, das Programm bricht ab.";
 }
 
 std::string UnknownPlatformMessage(const std::string& available)
@@ -154,7 +192,7 @@ TPlatformStart::TPlatformStart(const char* programName)
         qputenv(kTemporaryDir, TemporaryStandIn());
         m_temporaryStandIn = true;
     }
-    g_previousHandler = qInstallMessageHandler(HoldMessage);
+    qInstallMessageHandler(HoldMessage);
     m_watching = true;
 }
 
@@ -175,14 +213,15 @@ void TPlatformStart::Started()
     if (!m_watching)
         return;
     m_watching = false;
-    ReportDisplayLoss(g_previousHandler);
-    std::vector<HeldMessage> held;
-    held.swap(Held());
-    for (const HeldMessage& message : held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-        if (g_previousHandler)
-            g_previousHandler(message.type, context, message.text);
-        else
-            qt_message_output(message.type, context, message.text);
+    ReportDisplayLoss(DropToolkitMessage);
+    Held().clear();
+    if (!qGuiApp)
+        return;
+    if (const int depth = SmallestScreenDepth(); depth > 0 && depth < kLeastBitsPerPixel) {
+        const std::string line = TooFewColoursMessage(depth) + "\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        // Nothing has been shown, and nothing could be.
+        std::_Exit(1);
     }
 }
