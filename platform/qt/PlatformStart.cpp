@@ -21,6 +21,12 @@ const char* const kFallbackName = "Knobelwix";
 const char* const kBusAddress = "DBUS_SESSION_BUS_ADDRESS";
 const char* const kRuntimeDir = "XDG_RUNTIME_DIR";
 const char* const kTemporaryDir = "TMPDIR";
+// Qt's accessibility reads the accessibility bus's status (org.a11y.Status: IsEnabled,
+// ScreenReaderEnabled) once, when it first sees the bus, and never follows it turning on: a
+// screen reader started after the program would never find it. With this set, Qt joins the
+// accessibility bus whenever one runs, at start or once one starts, whatever its status says, so
+// a reader finds the program there whenever it starts. Events go only to readers that listen.
+const char* const kAccessibilityAlwaysOn = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
 // An address that libdbus refuses at once: it neither finds nor launches a bus.
 const char* const kNoBus = "disabled:";
 // A folder in which nobody, not even root, can make a folder. Qt looks into the runtime folder
@@ -186,6 +192,8 @@ TPlatformStart::TPlatformStart(const char* programName)
     if (!SessionBusExists() ||
         !SessionBusAnswers(SessionBusAddress(), qgetenv(kRuntimeDir), kBusAnswerLimit))
         qputenv(kBusAddress, kNoBus);
+    else if (!qEnvironmentVariableIsSet(kAccessibilityAlwaysOn))
+        qputenv(kAccessibilityAlwaysOn, "1");
     if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
         m_hadTemporaryDir = qEnvironmentVariableIsSet(kTemporaryDir);
         m_temporaryDir = qgetenv(kTemporaryDir);

@@ -10,6 +10,8 @@
 // - without a session bus, Qt's libraries are told that there is none, instead of starting a bus
 //   of their own (dbus-launch, a daemon that outlives the program, files under the home folder);
 //   so too when the bus does not answer at once (SessionBusProbe.h), and accessibility is off;
+//   with a bus that answers, the toolkit's accessibility joins the accessibility bus whenever one
+//   runs, so that a screen reader started after the program finds it;
 //   without a runtime folder, Qt cannot make one in the temporary folder while it starts;
 // - when no window system can be reached, the program says so in one German line on standard
 //   error and ends with exit code 1, instead of Qt's abort; so too when QT_QPA_PLATFORM names a

@@ -33,6 +33,12 @@ Scenarios:
               when the box opens; when it closes, the reader hears of the field's focus before
               any change of its selection, and its text attributes come as one run, so that
               the selection is announced once and whole.
+  late-screen-reader, late-screen-reader-new-bus
+              a screen reader that starts after the program finds it without a restart: with
+              the accessibility bus running and off when the program starts, as on a desktop
+              without a reader, or with none running until the reader starts it; the reader,
+              once it has said so on the bus (ScreenReaderEnabled), finds the main window
+              through AT-SPI.
   two-monitors
               on a screen of two monitors side by side, the right one primary: the window opens
               centred on the right one and so does the result box; once the window stands on
@@ -62,7 +68,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import BOX, MAIN_WINDOW, Driver, check, expect_clean_exit  # noqa: E402
+from driver import BOX, MAIN_TITLE, MAIN_WINDOW, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
 from scenario import command_line, run_scenario, tools_missing  # noqa: E402
 from xsession import XSession, missing_tools  # noqa: E402
@@ -285,6 +291,37 @@ def screen_reader(driver, python):
         check(field["run"] == [0, len(field["text"])],
               f"the field {field['text']!r} gives a reader a run of attributes over "
               f"{field['run']}, not its whole text, and the reader reads the line wrongly")
+    driver.quit_with_alt_f4()
+
+
+A11Y_BUS = ["--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"]
+
+
+def screen_reader_enabled(session):
+    reply = session.run(["dbus-send", *A11Y_BUS, "org.freedesktop.DBus.Properties.Get",
+                         "string:org.a11y.Status", "string:ScreenReaderEnabled"])
+    return "boolean true" in reply
+
+
+def late_screen_reader(session, program, python, bus_first):
+    session.start_session_bus()
+    if bus_first:
+        # As on a desktop: the accessibility bus runs from the start, no reader on.
+        session.run(["dbus-send", *A11Y_BUS, "org.a11y.Bus.GetAddress"])
+        check(not screen_reader_enabled(session),
+              "the bus says a screen reader runs before one has started")
+    driver = Driver(session, program)
+    driver.wait_for_main_window()
+    # The reader starts: it reaches the accessibility bus (which starts it where none ran yet),
+    # says that it runs, as Orca does, and looks for the program.
+    read_aloud(session, python)
+    session.run(["dbus-send", *A11Y_BUS, "org.freedesktop.DBus.Properties.Set",
+                 "string:org.a11y.Status", "string:ScreenReaderEnabled", "variant:boolean:true"])
+    session.wait_until(
+        lambda: any(w["role"] == "frame" and w["name"] == MAIN_TITLE and w["showing"]
+                    for w in read_aloud(session, python) or []),
+        10, "a screen reader started after the program to find its main window")
+    print("the reader found the main window")
     driver.quit_with_alt_f4()
 
 
@@ -525,10 +562,12 @@ def window(driver, artifacts, name):
 SCENARIOS = {"result-box": result_box, "error-box": error_box,
              "no-window-manager": no_window_manager, "screen-reader": screen_reader,
              "close-keys": close_keys, "close-keys-window-manager": close_keys, "paste": paste,
-             "two-monitors": two_monitors,
+             "late-screen-reader": late_screen_reader,
+             "late-screen-reader-new-bus": late_screen_reader, "two-monitors": two_monitors,
              "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}
 BARE_SCENARIOS = ("no-window-manager", "close-keys")
+LATE_SCREEN_READER = ("late-screen-reader", "late-screen-reader-new-bus")
 
 
 def main(argv):
@@ -539,20 +578,22 @@ def main(argv):
     if tools_missing(missing_tools()):
         return 1
     python = None
-    if scenario == "screen-reader":
+    if scenario == "screen-reader" or scenario in LATE_SCREEN_READER:
         python = atspi_python()
         if tools_missing([] if python else ["python3-gi with gir1.2-atspi-2.0"]) or tools_missing(
-                [tool for tool in ("dbus-daemon",) if shutil.which(tool) is None]):
+                [tool for tool in ("dbus-daemon", "dbus-send") if shutil.which(tool) is None]):
             return 1
     drivers = []
 
     def play(session):
+        if scenario in LATE_SCREEN_READER:
+            late_screen_reader(session, program, python, scenario == "late-screen-reader")
+            return
         if scenario.startswith("window"):
             check_icon_name(session, program)
         if scenario == "screen-reader":
-            # As with a screen reader running: a session bus, and accessibility asked for.
+            # As with a screen reader running: a session bus with the accessibility bus on it.
             session.start_session_bus()
-            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         driver = Driver(session, program)
         drivers.append(driver)
         driver.wait_for_main_window()
