@@ -1,51 +1,22 @@
 #include "TFormWidget.h"
 
+#include "Accessibles.h"
 #include "FormShowing.h"
 #include "Keys.h"
 #include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
-#include "TEditAccessible.h"
 #include "TEditWidget.h"
 #include "TForm.h"
 #include "TMessageFormWidget.h"
 #include "TNativeControl.h"
 #include "X11Window.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace {
-
-// The role a reader announces a window of that class with, or none for other classes. Qt
-// presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is a
-// window of its own. The message form is an alert, as the standard box is: a reader reads an
-// alert's text whole when it opens, where of a dialog it reads only the name and the focused
-// button.
-QAccessible::Role WindowRoleOf(const QString& className)
-{
-    if (className == QLatin1String(TFormWidget::staticMetaObject.className()))
-        return QAccessible::Window;
-    if (className == QLatin1String(TMessageFormWidget::staticMetaObject.className()))
-        return QAccessible::AlertMessage;
-    return QAccessible::NoRole;
-}
-
-// The forms' and boxes' windows as above, and an edit that tells its text's attributes as one
-// run (TEditAccessible).
-QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String(TEditWidget::staticMetaObject.className()))
-        return new TEditAccessible(static_cast<TEditWidget*>(object));
-    const QAccessible::Role role = WindowRoleOf(className);
-    if (role == QAccessible::NoRole)
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), role);
-}
 
 // Whether the window may close now: not while a modal box blocks it. An X11 window manager never
 // passes the request on then; a Wayland compositor asks the window itself, and Qt would close
@@ -60,8 +31,7 @@ bool MayClose(const QWidget& window)
 
 TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
 {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(FormAccessible), true);
+    InstallAccessibles();
     m_defaultFrame = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget*, QWidget* now) { FrameButtonForFocus(now); });
 }

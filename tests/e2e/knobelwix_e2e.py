@@ -33,6 +33,12 @@ Scenarios:
               when the box opens; when it closes, the reader hears of the field's focus before
               any change of its selection, and its text attributes come as one run, so that
               the selection is announced once and whole.
+  screen-reader-96, screen-reader-120, screen-reader-144, screen-reader-192
+              on a screen of that density, read through AT-SPI: the main window, the result
+              box, the error report and the information box each stand where they show on the
+              screen, in its pixels (a magnifier or mouse review goes there), and so does every
+              control that shows in them, within its window; the heading, the group box and the
+              field where the layout puts them, scaled as the window is.
   late-screen-reader, late-screen-reader-new-bus
               a screen reader that starts after the program finds it without a restart: with
               the accessibility bus running and off when the program starts, as on a desktop
@@ -303,6 +309,70 @@ def screen_reader_enabled(session):
     return "boolean true" in reply
 
 
+def read_extents(session, python, title, what):
+    """The window of that caption as AT-SPI places it, once it shows, with its controls."""
+    found = []
+
+    def shown():
+        windows = reader(session, python, ["extents", "Knobelwix"])["windows"] or []
+        found[:] = [w for w in windows if w["name"] == title]
+        return bool(found)
+
+    session.wait_until(shown, 10, f"{what} to show to a screen reader")
+    return found[0]
+
+
+def check_near(actual, expected, slack, what):
+    check(all(abs(a - e) <= slack for a, e in zip(actual, expected)),
+          f"{what}: AT-SPI puts it at {actual[0]},{actual[1]} {actual[2]} x {actual[3]}, where "
+          f"it shows at {expected[0]},{expected[1]} {expected[2]} x {expected[3]}")
+
+
+def check_controls_within(window, what):
+    left, top, width, height = window["extents"]
+    for control in window["controls"]:
+        x, y, w, h = control["extents"]
+        check(w > 0 and h > 0 and x >= left - 1 and y >= top - 1 and
+              x + w <= left + width + 1 and y + h <= top + height + 1,
+              f"{what}: AT-SPI puts the {control['role']} {control['name']!r} at {x},{y} "
+              f"{w} x {h}, outside its window at {left},{top} {width} x {height}")
+
+
+def screen_reader_extents(driver, python):
+    session = driver.session
+    main = session.geometry(driver.main)
+    scale = main[2] / CLIENT[0]
+    read = read_extents(session, python, MAIN_TITLE, "the main window")
+    print(f"{session.dpi} dpi: the main window shows at {main}; AT-SPI: {read['extents']}")
+    check_near(read["extents"], main, 1, "the main window")
+    check_controls_within(read, "the main window")
+    for role, name, layout in (("label", MAIN_TITLE, HEADING),
+                               ("panel", "Was mache ich?", GROUP_BOX),
+                               ("text", "Anzahl:", (GROUP_BOX[0] + EDIT[0],
+                                                    GROUP_BOX[1] + EDIT[1], *EDIT[2:]))):
+        control = next((c for c in read["controls"] if c["role"] == role and c["name"] == name),
+                       None)
+        check(control is not None, f"AT-SPI shows no {role} {name!r}: {read['controls']}")
+        expected = (main[0] + round(layout[0] * scale), main[1] + round(layout[1] * scale),
+                    round(layout[2] * scale), round(layout[3] * scale))
+        check_near(control["extents"], expected, 2, f"the {role} {name!r}")
+    for typed, keys, title, what in (("1", "Return", "Knobelwix", "the result box"),
+                                     ("x", "Return", "Knobelwix", "the error report"),
+                                     ("", "alt+i", "Informationen", "the information box")):
+        if typed:
+            session.key("ctrl+a")
+            session.type_text(typed)
+        session.key(keys)
+        box = driver.expect_box(what, f"^{title}$")
+        shown = session.geometry(box)
+        read = read_extents(session, python, title, what)
+        print(f"{what} shows at {shown}; AT-SPI: {read['extents']}")
+        check_near(read["extents"], shown, 1, what)
+        check_controls_within(read, what)
+        driver.close_box(box, "Escape", what, f"^{title}$")
+    driver.quit_with_alt_f4()
+
+
 def late_screen_reader(session, program, python, bus_first):
     session.start_session_bus()
     if bus_first:
@@ -568,6 +638,9 @@ SCENARIOS = {"result-box": result_box, "error-box": error_box,
 DENSITIES = {"window-120": 120}
 BARE_SCENARIOS = ("no-window-manager", "close-keys")
 LATE_SCREEN_READER = ("late-screen-reader", "late-screen-reader-new-bus")
+SCREEN_READER_DENSITIES = {f"screen-reader-{dpi}": dpi for dpi in (96, 120, 144, 192)}
+SCENARIOS.update({name: screen_reader_extents for name in SCREEN_READER_DENSITIES})
+DENSITIES.update(SCREEN_READER_DENSITIES)
 
 
 def main(argv):
@@ -578,7 +651,8 @@ def main(argv):
     if tools_missing(missing_tools()):
         return 1
     python = None
-    if scenario == "screen-reader" or scenario in LATE_SCREEN_READER:
+    reading = ("screen-reader", *LATE_SCREEN_READER, *SCREEN_READER_DENSITIES)
+    if scenario in reading:
         python = atspi_python()
         if tools_missing([] if python else ["python3-gi with gir1.2-atspi-2.0"]) or tools_missing(
                 [tool for tool in ("dbus-daemon", "dbus-send") if shutil.which(tool) is None]):
@@ -591,7 +665,7 @@ def main(argv):
             return
         if scenario.startswith("window"):
             check_icon_name(session, program)
-        if scenario == "screen-reader":
+        if scenario == "screen-reader" or scenario in SCREEN_READER_DENSITIES:
             # As with a screen reader running: a session bus with the accessibility bus on it.
             session.start_session_bus()
         driver = Driver(session, program)
@@ -599,7 +673,7 @@ def main(argv):
         driver.wait_for_main_window()
         if scenario.startswith("window"):
             SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
-        elif scenario == "screen-reader":
+        elif scenario == "screen-reader" or scenario in SCREEN_READER_DENSITIES:
             SCENARIOS[scenario](driver, python)
         else:
             SCENARIOS[scenario](driver)
