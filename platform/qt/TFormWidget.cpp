@@ -3,12 +3,9 @@
 #include "Accessibles.h"
 #include "FormShowing.h"
 #include "Keys.h"
-#include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
-#include "TEditWidget.h"
 #include "TForm.h"
-#include "TMessageFormWidget.h"
 #include "TNativeControl.h"
 #include "X11Window.h"
 
