@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -174,12 +176,147 @@ public:
     }
 };
 
+// An entry of a popup menu (the field's context menu): named by its text without the access
+// mark and the key, where the menu shows it.
+class TMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TMenuItemAccessible(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) {}
+
+    bool isValid() const override { return m_menu && m_action; }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_menu);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return WithoutAccessMark(m_action->text().section(QLatin1Char('\t'), 0, 0));
+        if (t == QAccessible::Accelerator)
+            return m_action->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QAccessible::Role role() const override
+    {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !m_action->isVisible() || !m_menu->isVisible();
+        state.disabled = !m_action->isEnabled();
+        state.focusable = !m_action->isSeparator();
+        state.focused = m_menu->activeAction() == m_action;
+        state.checkable = m_action->isCheckable();
+        state.checked = m_action->isChecked();
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect inMenu = m_menu->actionGeometry(m_action);
+        return ScreenPixels(*m_menu, QRect(m_menu->mapToGlobal(inMenu.topLeft()), inMenu.size()));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override
+    {
+        if (!isValid() || m_action->isSeparator() || !m_action->isEnabled())
+            return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && !actionNames().isEmpty())
+            m_action->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
+};
+
+// A popup menu: its entries are the program's own interfaces, so that they too stand where the
+// menu shows them.
+class TMenuAccessible : public TWidgetAccessible {
+public:
+    explicit TMenuAccessible(QMenu* menu) : TWidgetAccessible(menu, QAccessible::PopupMenu) {}
+
+    int childCount() const override { return static_cast<int>(Menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAction*> actions = Menu()->actions();
+        if (index < 0 || index >= actions.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(actions.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? static_cast<int>(Menu()->actions().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* entry = child(i); entry && entry->rect().contains(x, y))
+                return entry;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        if (QAction* active = Menu()->activeAction())
+            return QAccessible::queryAccessibleInterface(active);
+        return nullptr;
+    }
+
+private:
+    QMenu* Menu() const { return static_cast<QMenu*>(widget()); }
+};
+
+// The menu an action is an entry of, or none.
+QMenu* MenuOf(QAction& action)
+{
+    for (QObject* holder : action.associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            return menu;
+    return nullptr;
+}
+
 // The interface of every widget of the program's windows. Asked once for each class of the
 // widget's, most derived first; it answers the first time, by what the widget is.
 QAccessibleInterface* ProgramAccessible(const QString& className, QObject* object)
 {
-    if (!object || !object->isWidgetType() ||
-        className != QLatin1String(object->metaObject()->className()))
+    if (!object || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        QMenu* menu = MenuOf(*action);
+        return menu ? new TMenuItemAccessible(menu, action) : nullptr;
+    }
+    if (!object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     // Qt presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form
@@ -200,6 +337,8 @@ QAccessibleInterface* ProgramAccessible(const QString& className, QObject* objec
         return new TLabelAccessible(label);
     if (auto* group = qobject_cast<QGroupBox*>(widget))
         return new TGroupBoxAccessible(group);
+    if (auto* menu = qobject_cast<QMenu*>(widget))
+        return new TMenuAccessible(menu);
     if (qobject_cast<QDialogButtonBox*>(widget))
         return new TWidgetAccessible(widget, QAccessible::Grouping);
     return nullptr;

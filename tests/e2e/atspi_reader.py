@@ -17,7 +17,9 @@ under "controls", every object within it that shows, with its role, name and ext
 
 events: runs COMMAND (such as xdotool key Escape) and prints {"events": [...]}: what the
 application told a screen reader during the next second and a half, in order, each with its
-type, the role and name of its source and its first detail.
+type, the role, name and extents of its source, what shows within it (as extents gives a
+window's controls) and its first detail. A popup menu is met this way only, as it shows: it is
+no window of the application's.
 
 Needs Debian's GObject bindings of AT-SPI (python3-gi, gir1.2-atspi-2.0), so it runs with the
 system's Python.
@@ -35,7 +37,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 EVENTS = ("object:text-selection-changed", "object:text-caret-moved",
-          "object:state-changed:focused", "window:activate")
+          "object:state-changed:focused", "object:state-changed:showing", "window:activate")
 LISTEN_SECONDS = 1.5
 
 
@@ -130,7 +132,9 @@ def events(name, command):
             if event.source.get_application().get_name() != name:
                 return
             seen.append({"type": event.type, "role": event.source.get_role_name(),
-                         "name": event.source.get_name(), "detail1": event.detail1})
+                         "name": event.source.get_name(), "detail1": event.detail1,
+                         "extents": screen_extents(event.source),
+                         "controls": shown_descendants(event.source)})
         except GLib.Error:
             pass
 

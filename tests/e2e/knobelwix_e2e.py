@@ -38,7 +38,8 @@ Scenarios:
               box, the error report and the information box each stand where they show on the
               screen, in its pixels (a magnifier or mouse review goes there), and so does every
               control that shows in them, within its window; the heading, the group box and the
-              field where the layout puts them, scaled as the window is.
+              field where the layout puts them, scaled as the window is; so too the field's
+              context menu with its entries.
   late-screen-reader, late-screen-reader-new-bus
               a screen reader that starts after the program finds it without a restart: with
               the accessibility bus running and off when the program starts, as on a desktop
@@ -76,8 +77,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from driver import BOX, MAIN_TITLE, MAIN_WINDOW, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
-from scenario import command_line, run_scenario, tools_missing  # noqa: E402
-from xsession import XSession, missing_tools  # noqa: E402
+from scenario import Failure, command_line, run_scenario, tools_missing  # noqa: E402
+from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 def result_box(driver):
     driver.session.type_text("12")
@@ -312,13 +313,17 @@ def screen_reader_enabled(session):
 def read_extents(session, python, title, what):
     """The window of that caption as AT-SPI places it, once it shows, with its controls."""
     found = []
+    seen = []
 
     def shown():
-        windows = reader(session, python, ["extents", "Knobelwix"])["windows"] or []
-        found[:] = [w for w in windows if w["name"] == title]
+        seen[:] = reader(session, python, ["extents", "Knobelwix"])["windows"] or []
+        found[:] = [w for w in seen if w["name"] == title]
         return bool(found)
 
-    session.wait_until(shown, 10, f"{what} to show to a screen reader")
+    try:
+        session.wait_until(shown, 10, f"{what} to show to a screen reader")
+    except SessionError as error:
+        raise Failure(f"{error}; it sees {[(w['role'], w['name']) for w in seen]}") from None
     return found[0]
 
 
@@ -356,6 +361,24 @@ def screen_reader_extents(driver, python):
         expected = (main[0] + round(layout[0] * scale), main[1] + round(layout[1] * scale),
                     round(layout[2] * scale), round(layout[3] * scale))
         check_near(control["extents"], expected, 2, f"the {role} {name!r}")
+
+    # A reader meets the context menu as it shows: a popup is no window of the application's.
+    heard = reader(session, python, ["events", "Knobelwix", "xdotool", "key", "shift+F10"])
+    menu = other_window(driver, "Shift+F10 to open the field's context menu")
+    shown = session.geometry(menu)
+    menus = [e for e in heard["events"] if e["type"] == "object:state-changed:showing"
+             and e["role"] == "popup menu" and e["detail1"] == 1]
+    check(menus, f"a reader hears of no context menu showing: {heard['events']}")
+    read = menus[-1]
+    print(f"the context menu shows at {shown}; AT-SPI: {read['extents']}")
+    check_near(read["extents"], shown, 1, "the context menu")
+    check(any(c["name"] == "Einf\u00fcgen" for c in read["controls"]),
+          f"the context menu has no entry Einf\u00fcgen for a reader: {read['controls']}")
+    check_controls_within(read, "the context menu")
+    session.key("Escape")
+    session.wait_until(lambda: menu not in visible_windows(driver), 10,
+                       "Escape to close the context menu")
+
     for typed, keys, title, what in (("1", "Return", "Knobelwix", "the result box"),
                                      ("x", "Return", "Knobelwix", "the error report"),
                                      ("", "alt+i", "Informationen", "the information box")):
