@@ -98,9 +98,10 @@
 //   The keys: the backend turns every key event of a form (Tab and Shift+Tab included) into a
 //     TKeyPress and asks TForm::DispatchKey(key, focused) before the focused control sees it,
 //     then does what the answer says: Click the button (TBitBtn::Click), Focus the control,
-//     Close the form, open the ContextMenu, Nothing, or Pass the key on. Activation with no
-//     control focused goes to FirstTabStop(). A button's click by mouse or Space calls
-//     TBitBtn::Click too.
+//     Close the form (Alt+F4, IsCloseKey, also where no window manager binds it), open the
+//     focused control's ContextMenu (the Menu key, Shift+F10: IsContextMenuKey), Nothing, or
+//     Pass the key on. A box closes on IsCloseKey too. Activation with no control focused goes
+//     to FirstTabStop(). A button's click by mouse or Space calls TBitBtn::Click too.
 //   The default frame: the backend calls TForm::FocusMoved(control) whenever a control of the
 //     form gets the focus, redraws the buttons the answer names, and draws the frame on
 //     TForm::FramedButton() alone.

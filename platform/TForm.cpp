@@ -37,6 +37,18 @@ std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& de
 
 } // namespace
 
+bool IsCloseKey(const TKeyPress& key)
+{
+    return key.key == TKeyPress::Key::F4 && key.alt && !key.ctrl && !key.repeated;
+}
+
+bool IsContextMenuKey(const TKeyPress& key)
+{
+    if (key.ctrl || key.alt)
+        return false;
+    return key.key == TKeyPress::Key::Menu || (key.key == TKeyPress::Key::F10 && key.shift);
+}
+
 TControl& TForm::AddControl(const TControlDescription& description, TNativeControl& native)
 {
     m_controls.push_back(MakeControl(*this, description, native));
@@ -98,6 +110,9 @@ TBitBtn* TForm::ButtonForKey(const TKeyPress& key, const TControl* focused) cons
     }
     case TKeyPress::Key::Escape:
     case TKeyPress::Key::Tab:
+    case TKeyPress::Key::F4:
+    case TKeyPress::Key::F10:
+    case TKeyPress::Key::Menu:
     case TKeyPress::Key::Other:
         break;
     }
@@ -134,7 +149,14 @@ TKeyOutcome TForm::TakeKey(const TKeyPress& key, const TControl* focused) const
     case TKeyPress::Key::Character:
         outcome.taken = outcome.button != nullptr;
         break;
+    case TKeyPress::Key::F4:
+        // Held down, Alt+F4 closes the form once; its repeats are the form's all the same.
+        outcome.taken = key.alt && !key.ctrl;
+        outcome.closes = IsCloseKey(key);
+        break;
     case TKeyPress::Key::Tab:
+    case TKeyPress::Key::F10:
+    case TKeyPress::Key::Menu:
     case TKeyPress::Key::Other:
         break;
     }
@@ -152,7 +174,11 @@ TKeyAction TForm::DispatchKey(const TKeyPress& key, const TControl* focused) con
         return next ? TKeyAction{.kind = Kind::Focus, .control = next}
                     : TKeyAction{.kind = Kind::Nothing};
     }
+    if (IsContextMenuKey(key))
+        return {.kind = Kind::ContextMenu};
     const TKeyOutcome outcome = TakeKey(key, focused);
+    if (outcome.closes)
+        return {.kind = Kind::Close};
     if (outcome.button)
         return {.kind = Kind::Click, .button = outcome.button};
     return {.kind = outcome.taken ? Kind::Nothing : Kind::Pass};
