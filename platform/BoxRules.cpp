@@ -67,3 +67,11 @@ std::string WithLineBreaks(std::string_view text, std::string_view lineBreak)
     }
     return lines;
 }
+
+std::optional<std::string> BoxCopyForKey(std::string_view caption, std::string_view text,
+                                         char letter, bool shift, bool ctrl, bool alt)
+{
+    if (!IsBoxCopyKey(letter, shift, ctrl, alt))
+        return std::nullopt;
+    return BoxCopyText(caption, text, {kBoxOkCaption});
+}

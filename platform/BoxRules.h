@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,3 +108,9 @@ constexpr bool IsBoxCopyKey(char letter, bool shift, bool ctrl, bool alt)
 // breaks them with CR, LF or CR LF).
 std::string BoxCopyText(std::string_view caption, std::string_view text,
                         const std::vector<std::string>& buttons);
+
+// The copy key of a box with one OK button that is not a box window of the backend's (the
+// system's standard box): what the key puts on the clipboard, BoxCopyText, when it is the copy
+// key (IsBoxCopyKey, `letter` in upper case), or nothing. The backend beeps and copies it.
+std::optional<std::string> BoxCopyForKey(std::string_view caption, std::string_view text,
+                                         char letter, bool shift, bool ctrl, bool alt);

@@ -4,6 +4,7 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "BackendParts.h"
 #include "Fonts.h"
 #include "Images.h"
 #include "TButtonStyle.h"
@@ -68,21 +69,22 @@ std::string TitleOf(const TNativeApplication& native)
     return native.Title();
 }
 
-void TApplication::Run()
+const TBackendParts& BackendParts()
 {
-    if (m_mainForm)
-        m_mainForm->Show();
-    QApplication::exec();
-    // Qt's Wayland plugin of Debian 12 (Qt 6.4) now and then waits forever for its reader thread
-    // while it is torn down, so the program would never end. Once the window has closed there
-    // is nothing left to save or free that outlives the process, so it ends here.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        std::_Exit(EXIT_SUCCESS);
-}
-
-void TApplication::Terminate()
-{
-    QCoreApplication::quit();
+    static const TBackendParts parts{
+        .runEventLoop =
+            [](TNativeApplication&) {
+                QApplication::exec();
+                // Qt's Wayland plugin of Debian 12 (Qt 6.4) now and then waits forever for its
+                // reader thread while it is torn down, so the program would never end. Once the
+                // window has closed there is nothing left to save or free that outlives the
+                // process, so it ends here.
+                if (QGuiApplication::platformName() == QLatin1String("wayland"))
+                    std::_Exit(EXIT_SUCCESS);
+            },
+        .endEventLoop = [](TNativeApplication&) { QCoreApplication::quit(); },
+    };
+    return parts;
 }
 
 void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,

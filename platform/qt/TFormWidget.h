@@ -5,6 +5,7 @@
 
 class QKeyEvent;
 class TForm;
+struct TKeyPress;
 
 // The Qt window of a form. It turns the window's events into the form's rules and applies what
 // they return: the first showing (FormShowing), each key before the focused control sees it,
@@ -34,9 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Clicks the button that the key presses by the form's key rules; whether the key was the
-    // form's.
-    bool TakeKey(const QKeyEvent& event);
+    // Does what the form's key dispatch answers for the key; whether the key was the form's.
+    bool TakeKey(const TKeyPress& key);
     void FrameButtonForFocus(QWidget* focused);
 
     TForm& m_form;

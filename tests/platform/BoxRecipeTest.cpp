@@ -85,3 +85,10 @@ TEST(BoxRecipe, TheStandardBoxIsTheBackendsOwnWhereItHasOne)
     EXPECT_TRUE(shown[0].standard);
     EXPECT_EQ(shown[0].text, "kaputt");
 }
+
+TEST(BoxRecipe, TheSystemBoxsCopyKeyCopiesTheSameText)
+{
+    EXPECT_EQ(BoxCopyForKey("Knobelwix", "kaputt", 'C', false, true, false),
+              ExpectedBoxCopy("Knobelwix", "kaputt"));
+    EXPECT_EQ(BoxCopyForKey("Knobelwix", "kaputt", 'C', false, true, true), std::nullopt);
+}

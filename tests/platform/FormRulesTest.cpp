@@ -269,6 +269,14 @@ TEST_F(FormRules, TheKeyDispatchAnswersEveryKeyTabIncluded)
         {"Ctrl+Tab is the control's", {TKeyPress::Key::Tab, 0, false, true}, Kind::Pass},
         {"Alt+Tab is the system's", {TKeyPress::Key::Tab, 0, false, false, true}, Kind::Pass},
         {"another key", {TKeyPress::Key::Other}, Kind::Pass},
+        {"Alt+F4", {TKeyPress::Key::F4, 0, false, false, true}, Kind::Close},
+        {"Alt+F4 held down closes once",
+         {TKeyPress::Key::F4, 0, false, false, true, true},
+         Kind::Nothing},
+        {"F4 alone", {TKeyPress::Key::F4}, Kind::Pass},
+        {"Shift+F10", {TKeyPress::Key::F10, 0, true}, Kind::ContextMenu},
+        {"the Menu key", {TKeyPress::Key::Menu}, Kind::ContextMenu},
+        {"F10 alone", {TKeyPress::Key::F10}, Kind::Pass},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
