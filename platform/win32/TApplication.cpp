@@ -12,6 +12,7 @@
 #include "Minimizing.h"
 #include "NoDisplay.h"
 #include "TForm.h"
+#include "TMessageBoxWindow.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
@@ -19,6 +20,7 @@
 #include "WideText.h"
 #include "WindowClass.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -116,23 +118,56 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
 
 HWND g_applicationWindow = nullptr;
 
-// The copy of the system's message box that is open, for its Ctrl+C: Windows' own box copies
-// itself, Wine's does not, so the program does it for both, in the same form as its own boxes.
-std::wstring* g_systemBoxCopy = nullptr;
+// The system's message box that is open, for its Ctrl+C: Windows' own box copies itself, Wine's
+// does not, so the program does it for both, in the same form as its own boxes.
+struct TSystemBox {
+    const std::string& caption;
+    const std::string& text;
+};
+const TSystemBox* g_systemBox = nullptr;
 
 LRESULT CALLBACK SystemBoxKeys(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto& message = *reinterpret_cast<const MSG*>(lParam);
-    if (code == MSGF_DIALOGBOX && g_systemBoxCopy && message.message == WM_KEYDOWN &&
+    if (code == MSGF_DIALOGBOX && g_systemBox && message.message == WM_KEYDOWN &&
         message.wParam == 'C') {
         const TModifiers modifiers = CurrentModifiers();
-        if (IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt)) {
+        if (const std::optional<std::string> copy =
+                BoxCopyForKey(g_systemBox->caption, g_systemBox->text, 'C', modifiers.shift,
+                              modifiers.ctrl, modifiers.alt)) {
             MessageBeep(0);
-            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT), *g_systemBoxCopy);
+            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT), WideFromCp1252(*copy));
             return TRUE; // the box does not see the key
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The operating system's message box with one OK, owned by the application window, so that
+// every window of the program waits for it.
+void ShowSystemBox(const std::string& caption, TMessageIcon icon, const std::string& text)
+{
+    UINT type = MB_OK | MB_APPLMODAL;
+    switch (icon) {
+    case TMessageIcon::Error:
+        type |= MB_ICONERROR;
+        break;
+    case TMessageIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case TMessageIcon::None:
+        break;
+    }
+    TTaskModality modality;
+    const TSystemBox box{caption, text};
+    const TSystemBox* const outer = std::exchange(g_systemBox, &box);
+    const HHOOK keys =
+        SetWindowsHookExW(WH_MSGFILTER, SystemBoxKeys, nullptr, GetCurrentThreadId());
+    MessageBoxW(ApplicationWindow(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
+                type);
+    if (keys)
+        UnhookWindowsHookEx(keys);
+    g_systemBox = outer;
 }
 
 // The path in UTF-8, as the title rule reads the file system's spelling of a name: every
@@ -217,33 +252,8 @@ const TBackendParts& BackendParts()
         .dispatchNextEvent = [](TNativeApplication&) { return PumpMessage(); },
         // WM_QUIT ends a box's loop too, whose box then closes.
         .endEventLoop = [](TNativeApplication&) { PostQuitMessage(0); },
+        .makeBox = NewBoxWindow,
+        .standardBox = ShowSystemBox,
     };
     return parts;
-}
-
-void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
-                              const std::string& text)
-{
-    UINT type = MB_OK | MB_APPLMODAL;
-    switch (icon) {
-    case TMessageIcon::Error:
-        type |= MB_ICONERROR;
-        break;
-    case TMessageIcon::Information:
-        type |= MB_ICONINFORMATION;
-        break;
-    case TMessageIcon::None:
-        break;
-    }
-    // Owned by the application window; every window of the program waits for it.
-    TTaskModality modality;
-    std::wstring copy = WideFromCp1252(BoxCopyText(caption, text, {"OK"}));
-    std::wstring* const outerCopy = std::exchange(g_systemBoxCopy, &copy);
-    const HHOOK keys =
-        SetWindowsHookExW(WH_MSGFILTER, SystemBoxKeys, nullptr, GetCurrentThreadId());
-    MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
-                type);
-    if (keys)
-        UnhookWindowsHookEx(keys);
-    g_systemBoxCopy = outerCopy;
 }
