@@ -31,8 +31,8 @@ Scenarios:
               16-colour 32 x 32 image and the full-colour 16, 48 and 64; started as itself, the
               window and its boxes stand centred with their frames, each box shows its caption whole, the
               label "Anzahl:" keeps its distance from the field, the group box's caption sits on
-              its frame's top line, the window maximises and restores through the window manager
-              and a drag of its corner changes nothing. Screenshots of the steps go to
+              its frame's top line, the window maximises through the window manager to fill the
+              work area and restores, and a drag of its corner changes nothing. Screenshots of the steps go to
               ARTIFACT_DIR, the positions measured to the output.
   window-manager-openbox, window-manager-xfwm4, window-manager-metacity, window-manager-kwin
               under that window manager: the window, the result box and the error report each
