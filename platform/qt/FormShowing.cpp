@@ -47,8 +47,8 @@ QScreen* ScreenToCentreOn(const QWidget& window)
     return window.screen();
 }
 
-// Puts the window with that frame in the middle of the screen; the client area's corner there.
-QPoint Centre(QWidget& window, QMargins frame, const QScreen& onto)
+// Puts the window with that frame in the middle of the screen; its client area there.
+QRect Centre(QWidget& window, QMargins frame, const QScreen& onto)
 {
     const QRect screen = onto.geometry();
     const QSize whole = window.size().grownBy(frame);
@@ -58,7 +58,7 @@ QPoint Centre(QWidget& window, QMargins frame, const QScreen& onto)
     const QRect placed(QPoint(corner.x + frame.left(), corner.y + frame.top()), window.size());
     if (placed != window.geometry())
         window.setGeometry(placed);
-    return placed.topLeft();
+    return placed;
 }
 
 } // namespace
@@ -111,19 +111,19 @@ void PrepareFirstShow(TForm& form)
 void CentreOnItsScreen(QWidget& window)
 {
     QScreen* onto = ScreenToCentreOn(window);
-    QPoint placed = Centre(window, FrameMargins(window), *onto);
+    QRect placed = Centre(window, FrameMargins(window), *onto);
     if (window.testAttribute(Qt::WA_Mapped))
         return;
     // A window manager that tells the frame only once it has framed the window (KWin) leaves
     // the window off the middle by the frame's difference from the one assumed. It is centred
-    // again then, unless it no longer stands where it was put (the user or the window manager
-    // moved it) or is maximised or minimised; where the frame was known in time, nothing moves.
+    // again then, unless it no longer stands where and as it was put (the user or the window
+    // manager moved it, or Qt holds a size the window manager told before the window had its
+    // own) or is maximised or minimised; where the frame was known in time, nothing moves.
     // It stays on the screen it was put on: while the window manager frames the window, Qt may
     // take it to stand on another for a moment.
     QObject* watch =
         WatchFrameExtents(window, [&window, placed, onto = QPointer(onto)](QMargins frame) mutable {
-            if (onto && window.geometry().topLeft() == placed &&
-                window.windowState() == Qt::WindowNoState)
+            if (onto && window.geometry() == placed && window.windowState() == Qt::WindowNoState)
                 placed = Centre(window, frame, *onto);
         });
     if (watch)
