@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormShowing.h"
+#include "OwnCaptionBar.h"
 #include "TFocusKeeper.h"
 #include "X11Window.h"
 
@@ -55,6 +56,7 @@ protected:
           m_text(std::move(text))
     {
         this->setWindowModality(Qt::ApplicationModal);
+        FrameWindowOurselves(*this, {.close = true});
     }
 
     const std::string& Caption() const { return m_caption; }

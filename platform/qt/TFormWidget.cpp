@@ -1,6 +1,7 @@
 #include "TFormWidget.h"
 
 #include "FormShowing.h"
+#include "OwnCaptionBar.h"
 #include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
@@ -77,6 +78,10 @@ TKeyPress KeyPressOf(const QKeyEvent& event)
 
 TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
 {
+    if (DrawsOwnCaptionBar()) {
+        m_client = new QWidget(this);
+        m_client->move(OwnFrameMargins().left(), OwnFrameMargins().top());
+    }
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(FormAccessible), true);
     m_defaultFrame = connect(qApp, &QApplication::focusChanged, this,

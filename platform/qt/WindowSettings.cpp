@@ -1,5 +1,6 @@
 #include "WindowSettings.h"
 
+#include "OwnCaptionBar.h"
 #include "QtText.h"
 #include "TFormWidget.h"
 #include "X11Window.h"
@@ -45,16 +46,22 @@ void ApplyWindowSettings(TFormWidget& window, const TFormDescription& layout)
     window.setBackgroundRole(QPalette::Button);
     window.setAutoFillBackground(true);
     window.setWindowFlags(FlagsFor(layout.borderIcons));
+    FrameWindowOurselves(window, {.icon = (layout.borderIcons & biSystemMenu) != 0,
+                                  .minimise = (layout.borderIcons & biMinimize) != 0,
+                                  .maximise = (layout.borderIcons & biMaximize) != 0,
+                                  .close = (layout.borderIcons & biSystemMenu) != 0});
     SetClientSize(window, layout, QSize(layout.bounds.width, layout.bounds.height));
 }
 
 void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize size)
 {
+    window.ClientArea().resize(size);
+    const QSize whole = size.grownBy(OwnFrameMargins());
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window.resize(size);
+    window.resize(whole);
     if (layout.borderStyle == TFormBorderStyle::bsSingle)
-        window.setFixedSize(size);
+        window.setFixedSize(whole);
 }
 
 void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout)
