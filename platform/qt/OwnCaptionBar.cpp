@@ -1,14 +1,15 @@
 #include "OwnCaptionBar.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #ifdef KNOBELWIX_WAYLAND_CLIENT
 #include <cstring>
