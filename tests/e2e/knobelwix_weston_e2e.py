@@ -10,8 +10,9 @@ information box with a bar of its own, the caption whole beside its close button
 is active and the main window's inactive, as the compositor gives the focus; a click on the
 box's close button closes it, and the main window's bar is active again. A drag of the main
 window's caption bar moves the window by the drag, through the compositor; its maximise button
-makes it fill the screen and restores it. 12 and Enter bring the result box, whose caption shows
-whole; Escape closes it and Alt+S ends the program with code 0.
+makes it fill the screen and restores it. 12 and Enter bring the result box, whose caption, the
+application title, shows whole: the program is started as Wuerfelspielprogramm, whose title is
+wider than what the box holds. Escape closes it and Alt+S ends the program with code 0.
 
 Windows are found on the screen by their caption bars. Keys and clicks are real X events on the
 display weston runs in (westonsession.py), which weston passes on as its seat's. Screenshots of
@@ -19,6 +20,7 @@ the steps go to ARTIFACT_DIR; on failure the screen goes to ARTIFACT_DIR/e2e-wes
 """
 
 import os
+import shutil
 import sys
 import time
 
@@ -136,8 +138,14 @@ def shade_of(image, bar, covered):
     return "active" if all(b > r + 40 for r, g, b in row) else "mixed"
 
 
+# A title wider than the result box's text and button, so that the box's width is its caption's.
+LONG_TITLE = "Wuerfelspielprogramm"
+
+
 def scenario(session, program, artifacts, started):
-    app = session.start_program([program], name="knobelwix")
+    renamed = os.path.join(session.scratch_dir(), LONG_TITLE)
+    shutil.copy(program, renamed)
+    app = session.start_program([renamed], name="knobelwix")
     started.append(app)
     image, main = wait_for_active_bar(session, "the main window's caption bar")
     print(f"main window: {main}")
