@@ -2,6 +2,7 @@
 
 #include "FormShowing.h"
 #include "Keys.h"
+#include "OwnCaptionBar.h"
 #include "TFocusKeeper.h"
 #include "X11Window.h"
 
@@ -57,6 +58,7 @@ protected:
           m_text(std::move(text))
     {
         this->setWindowModality(Qt::ApplicationModal);
+        FrameWindowOurselves(*this, {.close = true});
     }
 
     const std::string& Caption() const { return m_caption; }

@@ -3,6 +3,8 @@
 #include "Accessibles.h"
 #include "FormShowing.h"
 #include "Keys.h"
+#include "OwnCaptionBar.h"
+#include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
 #include "TForm.h"
@@ -28,6 +30,10 @@ bool MayClose(const QWidget& window)
 
 TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
 {
+    if (DrawsOwnCaptionBar()) {
+        m_client = new QWidget(this);
+        m_client->move(OwnFrameMargins().left(), OwnFrameMargins().top());
+    }
     InstallAccessibles();
     m_defaultFrame = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget*, QWidget* now) { FrameButtonForFocus(now); });

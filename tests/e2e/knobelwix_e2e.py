@@ -45,9 +45,17 @@ Scenarios:
               16-colour 32 x 32 image and the full-colour 16, 48 and 64; started as itself, the
               window and its boxes stand centred with their frames, each box shows its caption whole, the
               label "Anzahl:" keeps its distance from the field, the group box's caption sits on
-              its frame's top line, the window maximises and restores through the window manager
-              and a drag of its corner changes nothing. Screenshots of the steps go to
+              its frame's top line, the window maximises through the window manager to fill the
+              work area and restores, and a drag of its corner changes nothing. Screenshots of the steps go to
               ARTIFACT_DIR, the positions measured to the output.
+  window-manager-openbox, window-manager-xfwm4, window-manager-metacity, window-manager-kwin
+              under that window manager: the window, the result box and the error report each
+              stand centred with their frames from the moment they show, without a jump where
+              the window manager tells the frame before mapping; KWin tells it only once it has
+              framed the window, and there the main window may move once to the middle, but a
+              box, framed like it, does not; maximised, the window fills the work area with its
+              frame and keeps its controls where they were, and restored it has its size
+              again; a drag of its corner changes nothing; Alt+S ends the program with code 0.
 
 Keys are real key events (XTEST) sent to whichever window has the focus, and boxes are found by
 their title, the application title "Knobelwix". On failure the screen goes to
@@ -501,14 +509,18 @@ def client_regions(image, scale):
 
 def check_maximise_and_restore(session, window, size, scale, figures, artifacts, name):
     before = client_regions(settled_image(session, window), scale)
+    area = session.work_area()
     session.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
-    session.wait_until(lambda: session.geometry(window)[2] > size[0], 10,
-                       "the window manager to maximise the window")
+    try:
+        session.wait_until(lambda: session.frame_geometry(window) == area, 10,
+                           f"the maximised window to fill the work area {area}")
+    finally:
+        grown = session.frame_geometry(window)
+        figures.note(f"maximised: frame {grown[2]} x {grown[3]} at {grown[0]}, {grown[1]} "
+                     f"(work area {area[2]} x {area[3]} at {area[0]}, {area[1]})")
     time.sleep(0.5)
-    grown = session.geometry(window)
     image = settled_image(session, window)
     session.screenshot(os.path.join(artifacts, f"{name}-maximised.png"))
-    figures.note(f"maximised: client {grown[2]} x {grown[3]} at {grown[0]}, {grown[1]}")
     check(client_regions(image, scale) == before,
           "maximised, the controls no longer stand where they stood")
     background = image.pixel(2, 2)
@@ -586,12 +598,61 @@ def window(driver, artifacts, name):
     print("\n".join(figures.lines))
 
 
+# How long a window is watched after it shows for a late move.
+SETTLING_SECONDS = 1.0
+
+
+def check_shown_in_place(session, window, what, figures, may_move_once):
+    """The window stands centred with its frame, and stood there since it showed (or, where
+    may_move_once, moved there at most once)."""
+    time.sleep(SETTLING_SECONDS)
+    check_centred(session, window, what, figures, 0)
+    seen = session.frame_positions_shown(window)
+    figures.note(f"{what}: frame positions while shown: {seen}")
+    check(len(seen) <= (2 if may_move_once else 1),
+          f"{what}: the window jumped while it showed, through {seen}")
+
+
+def window_manager(driver, artifacts, name):
+    session = driver.session
+    figures = Figures()
+    main = driver.main
+    size = session.geometry(main)[2:]
+    # A window manager that tells the frame only once it has framed the window leaves the main
+    # window, the first one framed, nothing to know it by before.
+    told_in_time = session.window_manager_supports("_NET_REQUEST_FRAME_EXTENTS")
+    figures.note(f"{session.window_manager}: tells the frame before mapping: {told_in_time}")
+    check_shown_in_place(session, main, "main window", figures, not told_in_time)
+    session.screenshot(os.path.join(artifacts, f"{name}-main.png"))
+
+    session.type_text("1")
+    session.key("Return")
+    box = driver.expect_result_box("the result box")
+    check_shown_in_place(session, box, "result box", figures, False)
+    driver.close_box(box, "Return", "the result box")
+    session.key("BackSpace", "Return")
+    box = driver.expect_error_box("the error report")
+    check_shown_in_place(session, box, "error report", figures, False)
+    session.screenshot(os.path.join(artifacts, f"{name}-error-report.png"))
+    driver.close_box(box, "Return", "the error report")
+
+    check_maximise_and_restore(session, main, size, size[0] / CLIENT[0], figures, artifacts,
+                               name)
+    check_corner_drag(session, main, size, figures)
+    # Not Alt+F4, which each window manager binds in its own way, or not at all without its
+    # desktop's services.
+    session.key("alt+s")
+    expect_clean_exit(driver.app, "Alt+S")
+    print("\n".join(figures.lines))
+
+
+WINDOW_MANAGERS = ("openbox", "xfwm4", "metacity", "kwin")
 SCENARIOS = {"no-window-manager": no_window_manager, "screen-reader": screen_reader,
              "paste": paste, "late-screen-reader": late_screen_reader,
              "late-screen-reader-new-bus": late_screen_reader, "two-monitors": two_monitors,
-             "window-96": window, "window-120": window}
+             "window-96": window, "window-120": window,
+             **{f"window-manager-{wm}": window_manager for wm in WINDOW_MANAGERS}}
 DENSITIES = {"window-120": 120}
-BARE_SCENARIOS = ("no-window-manager",)
 LATE_SCREEN_READER = ("late-screen-reader", "late-screen-reader-new-bus")
 SCREEN_READER_DENSITIES = {f"screen-reader-{dpi}": dpi for dpi in (96, 120, 144, 192)}
 SCENARIOS.update({name: screen_reader_extents for name in SCREEN_READER_DENSITIES})
@@ -603,7 +664,9 @@ def main(argv):
     if given is None:
         return 2
     program, scenario, artifacts = given
-    if tools_missing(missing_tools()):
+    wm = scenario.removeprefix("window-manager-") if scenario.startswith("window-manager-") \
+        else "openbox" if scenario != "no-window-manager" else False
+    if tools_missing(missing_tools(wm)):
         return 1
     python = None
     reading = ("screen-reader", *LATE_SCREEN_READER, *SCREEN_READER_DENSITIES)
@@ -618,8 +681,10 @@ def main(argv):
         if scenario in LATE_SCREEN_READER:
             late_screen_reader(session, program, python, scenario == "late-screen-reader")
             return
-        if scenario.startswith("window"):
+        if scenario in ("window-96", "window-120"):
             check_icon_name(session, program)
+        if scenario.startswith("window-manager-"):
+            session.watch_frames()
         if scenario == "screen-reader" or scenario in SCREEN_READER_DENSITIES:
             # As with a screen reader running: a session bus with the accessibility bus on it.
             session.start_session_bus()
@@ -639,7 +704,7 @@ def main(argv):
     return run_scenario(scenario, artifacts,
                         lambda: XSession(screen=SCREENS.get(scenario, "1024x768x24"),
                                          dpi=DENSITIES.get(scenario, 96),
-                                         window_manager=scenario not in BARE_SCENARIOS,
+                                         window_manager=wm,
                                          monitors=MONITORS.get(scenario, ())),
                         play, details)
 
