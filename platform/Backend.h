@@ -140,7 +140,8 @@
 //                         resources are German (Germany), the page writes its own
 //   no display            StartToolkit ends with one German line and exit code 1 (see above)
 //   box text fitted       a box's text wraps at BoxTextWidthLimit and, where its screen cannot
-//                         hold it, ends in kBoxEllipsis after the last line that fits
+//                         hold it (BoxTextHeightLimit), ends in kBoxEllipsis after the last line
+//                         that fits; the feature lists say which backends cut it so
 //   a NUL in a text       shows, copies and reads out as kShownNul, what follows it kept
 //   a label's access key  Alt and the letter after a label's ampersand (AccessLetter.h) move
 //                         the focus to the label's field (TControlDescription::buddy)

@@ -65,25 +65,37 @@ public:
     // fallback does nothing, for a toolkit that does it itself.
     virtual void FocusBack() {}
 
-    // The copy key.
-    virtual void Beep() = 0;
+    // The copy key. A backend hands the box's keys to TakeCopyKey, which beeps and copies
+    // through these two; the fallback does nothing, for a toolkit that takes the copy key in a
+    // script of its own, which it gives CopyText() when it makes the box.
+    virtual void Beep() {}
     // Puts the Windows-1252 text on the clipboard, a NUL shown as in the box.
-    virtual void PutOnClipboard(const std::string& text) = 0;
+    virtual void PutOnClipboard(const std::string& /*text*/) {}
     // The labels of the box's buttons as they are shown, for its copy.
     virtual std::vector<std::string> ButtonLabels() const { return {kBoxOkCaption}; }
 
     // For the backend's key handling while the box is up: the copy key (IsBoxCopyKey, `letter`
-    // the key's letter in upper case) beeps and puts BoxCopyText on the clipboard. Returns
+    // the key's letter in upper case) beeps and puts CopyText() on the clipboard. Returns
     // whether the key was the copy key, which goes no further.
     bool TakeCopyKey(char letter, bool shift, bool ctrl, bool alt);
+    // What the copy key puts on the clipboard (BoxCopyText), Windows-1252.
+    std::string CopyText() const;
 
 private:
+    friend void ArrangeBoxWindow(TBoxWindow& box);
+
     std::string m_caption;
     TMessageIcon m_icon;
     std::string m_text;
+    bool m_arranged = false;
 };
 
-// The box recipe, which TMessageForm::Execute and the standard box's fallback run: measures,
-// arranges (ArrangeBox with BoxSpacingFor, BoxButtonSize and the caption's width), centres
-// (CentredPosition), runs the box and gives the focus back.
+// The first part of the box recipe, once for each box: measures the box, arranges it
+// (ArrangeBox with BoxSpacingFor, BoxButtonSize and the caption's width) and places it in the
+// middle of its screen (CentredPosition). RunBox calls it; a box window that must stand arranged
+// as soon as it is made calls it at the end of its own constructor.
+void ArrangeBoxWindow(TBoxWindow& box);
+
+// The box recipe, which TMessageForm::Execute and the standard box's fallback run: arranges the
+// box (ArrangeBoxWindow), runs it and gives the focus back.
 void RunBox(TBoxWindow& box);

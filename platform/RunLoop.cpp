@@ -20,10 +20,3 @@ void TApplication::Run()
     while (!m_terminated && parts.dispatchNextEvent(Native())) {
     }
 }
-
-void TApplication::Terminate()
-{
-    m_terminated = true;
-    if (const auto end = BackendParts().endEventLoop)
-        end(Native());
-}

@@ -5,6 +5,7 @@
 
 #include "TApplication.h"
 
+#include "BackendParts.h"
 #include "EPlatformError.h"
 #include "TForm.h"
 
@@ -25,6 +26,13 @@ TApplication::~TApplication()
     m_forms.clear();
     m_native.reset();
     Application = nullptr;
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    if (const auto end = BackendParts().endEventLoop)
+        end(Native());
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)

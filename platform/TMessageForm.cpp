@@ -7,8 +7,11 @@
 #include "BoxWindow.h"
 #include "TApplication.h"
 
-void RunBox(TBoxWindow& box)
+void ArrangeBoxWindow(TBoxWindow& box)
 {
+    if (box.m_arranged)
+        return;
+    box.m_arranged = true;
     const TBounds work = box.WorkArea();
     const int lineHeight = box.LineHeight();
     const TBoxSpacing spacing = BoxSpacingFor(lineHeight);
@@ -24,6 +27,11 @@ void RunBox(TBoxWindow& box)
                     .spacing = spacing,
                     .captionWidth = box.CaptionClientWidth(spacing.margin)});
     box.Arrange(arrangement, CentredPosition(box.ScreenArea(), box.FrameSize(arrangement.client)));
+}
+
+void RunBox(TBoxWindow& box)
+{
+    ArrangeBoxWindow(box);
     box.RunModal();
     box.FocusBack();
 }
@@ -33,8 +41,13 @@ bool TBoxWindow::TakeCopyKey(char letter, bool shift, bool ctrl, bool alt)
     if (!IsBoxCopyKey(letter, shift, ctrl, alt))
         return false;
     Beep();
-    PutOnClipboard(BoxCopyText(m_caption, m_text, ButtonLabels()));
+    PutOnClipboard(CopyText());
     return true;
+}
+
+std::string TBoxWindow::CopyText() const
+{
+    return BoxCopyText(m_caption, m_text, ButtonLabels());
 }
 
 void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)

@@ -8,29 +8,48 @@
 #include <QWidget>
 #include <algorithm>
 
-TBoxSpacing SpacingFor(const QFont& font)
-{
-    return BoxSpacingFor(QFontMetrics(font).height());
-}
-
 int LinesThatFit(const QFont& font, int height)
 {
     return std::max(1, height / QFontMetrics(font).lineSpacing());
 }
 
+QScreen* BoxScreen(const QWidget* parent)
+{
+    return parent ? parent->screen() : QGuiApplication::primaryScreen();
+}
+
 QRect BoxScreenArea(const QWidget* parent)
 {
-    return (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    return BoxScreen(parent)->availableGeometry();
+}
+
+namespace {
+
+QFontMetrics BoldMetrics(const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+} // namespace
+
+int CaptionBarHeightFor(const QFont& font)
+{
+    // A caption bar is about a third taller than its title font.
+    const int height = BoldMetrics(font).height();
+    return height + height / 3;
+}
+
+int CaptionTextWidthFor(const QString& caption, const QFont& font)
+{
+    return BoldMetrics(font).horizontalAdvance(caption);
 }
 
 int CaptionBarWidthFor(const QString& caption, const QFont& font)
 {
     if (DrawsOwnCaptionBar())
         return OwnCaptionBarWidth(caption, font, {.close = true});
-    QFont bold = font;
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    // A caption bar is about a third taller than its title font.
-    const int barHeight = metrics.height() + metrics.height() / 3;
-    return CaptionBarWidth(metrics.horizontalAdvance(caption), barHeight, metrics.height());
+    return CaptionBarWidth(CaptionTextWidthFor(caption, font), CaptionBarHeightFor(font),
+                           BoldMetrics(font).height());
 }

@@ -6,18 +6,18 @@
 #include <QRect>
 #include <QString>
 
+class QScreen;
 class QWidget;
 
 // What the box rules (BoxRules.h) need measured in Qt.
-
-// The box rules' spacing (BoxSpacingFor) for a box in this font.
-TBoxSpacing SpacingFor(const QFont& font);
 
 // Room that a window manager's caption bar and frame take around a box, so that a box of the
 // largest text still fits on the screen whole.
 inline constexpr int kTitleAllowance = 48;
 
-// The part of the screen a box over `parent` may fill (the primary screen without a parent).
+// The screen a box over `parent` stands on (the primary screen without a parent), and the part
+// of it that the box may fill.
+QScreen* BoxScreen(const QWidget* parent);
 QRect BoxScreenArea(const QWidget* parent);
 
 // How many lines of text in this font fit into so many pixels (at least one).
@@ -28,3 +28,7 @@ int LinesThatFit(const QFont& font, int height);
 // else estimated (CaptionBarWidth), as window managers do not tell their title font; the
 // caption is measured in the bold face of the box's font.
 int CaptionBarWidthFor(const QString& caption, const QFont& font);
+// Its parts: the caption bar's height, a third more than the bold face's line, and the width of
+// the caption in that face.
+int CaptionBarHeightFor(const QFont& font);
+int CaptionTextWidthFor(const QString& caption, const QFont& font);

@@ -10,20 +10,17 @@
 #include <QTimer>
 #include <QWindow>
 
-bool IsBoxCopyKey(const QKeyEvent& event)
+TBoxKey BoxKeyOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    return IsBoxCopyKey(event.key() == Qt::Key_C ? 'C' : '\0', modifiers & Qt::ShiftModifier,
-                        modifiers & Qt::ControlModifier,
-                        modifiers & (Qt::AltModifier | Qt::MetaModifier));
+    return {event.key() == Qt::Key_C ? 'C' : '\0', (modifiers & Qt::ShiftModifier) != 0,
+            (modifiers & Qt::ControlModifier) != 0,
+            (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0};
 }
 
-void CopyBoxToClipboard(const std::string& caption, const std::string& text,
-                        const std::vector<std::string>& buttons)
+void PutBoxCopyOnClipboard(const std::string& copy)
 {
-    QApplication::beep();
-    QApplication::clipboard()->setText(
-        ShowableText(FromCp1252(BoxCopyText(caption, text, buttons))));
+    QApplication::clipboard()->setText(ShowableText(FromCp1252(copy)));
 }
 
 namespace {

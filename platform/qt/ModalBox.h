@@ -13,8 +13,13 @@
 #include <utility>
 #include <vector>
 
-// Whether a Qt key event is the box's copy key (BoxRules.h).
-bool IsBoxCopyKey(const QKeyEvent& event);
+// A Qt key event as the box rules' copy key sees it (IsBoxCopyKey): the key's letter in upper
+// case, whatever the keyboard's character for it with Ctrl, and the modifiers.
+struct TBoxKey {
+    char letter;
+    bool shift, ctrl, alt;
+};
+TBoxKey BoxKeyOf(const QKeyEvent& event);
 
 // Qt puts the application's name where a window's caption is empty; a box whose caption is
 // empty shows an empty caption. Called when the box is about to be shown.
@@ -28,10 +33,8 @@ void KeepCaptionEmpty(QWidget& box);
 // and shows it again.
 void KeepFocusOnBox(QWidget& box, std::function<void()> showAgain);
 
-// Beeps and puts the box's plain-text copy (BoxRules.h) on the clipboard, a NUL shown as in the
-// box (ShowableText).
-void CopyBoxToClipboard(const std::string& caption, const std::string& text,
-                        const std::vector<std::string>& buttons);
+// Puts a box's Windows-1252 copy on the clipboard, a NUL shown as in the box (ShowableText).
+void PutBoxCopyOnClipboard(const std::string& copy);
 
 // What the message form and the standard box share: each showing is a new box, modal to the
 // application, centred on its screen once it knows its size, and the active window and its
@@ -45,10 +48,7 @@ public:
     {
         const TFocusKeeper focus;
         Box box(std::forward<Arguments>(arguments)..., focus.Window());
-        do {
-            box.m_showAgain = false;
-            box.exec();
-        } while (box.m_showAgain);
+        box.RunModalLoop();
     }
 
 protected:
@@ -61,18 +61,25 @@ protected:
         FrameWindowOurselves(*this, {.close = true});
     }
 
+    // Runs the box until it is closed, showing it anew whenever it was hidden to be.
+    void RunModalLoop()
+    {
+        do {
+            m_showAgain = false;
+            this->exec();
+        } while (m_showAgain);
+    }
+
     const std::string& Caption() const { return m_caption; }
     const std::string& Text() const { return m_text; }
 
-    // The labels of the box's buttons, as they are shown.
-    virtual std::vector<std::string> ButtonLabels() const = 0;
+    // The copy key: whether the key was it (the box beeps and copies itself then).
+    virtual bool TakeCopyKeyOf(const TBoxKey& key) = 0;
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (IsBoxCopyKey(*event)) {
-            CopyBoxToClipboard(m_caption, m_text, ButtonLabels());
+        if (TakeCopyKeyOf(BoxKeyOf(*event)))
             return;
-        }
         // Also where no window manager binds the key, as the box's close box does.
         if (IsCloseKey(KeyPressOf(*event))) {
             this->close();

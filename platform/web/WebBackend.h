@@ -35,6 +35,18 @@
 // shrinks the window to its caption bar at the bottom left of the viewport, maximising makes it
 // fill the viewport. Nothing is stored in the browser and nothing is fetched but the site's files.
 //
+// Features, as the contract lists them:
+//   [x] event loop: dispatchNextEvent waits for the page's next event
+//   [x] boxes: page dialogs (NewPageBox) that the page measures, draws with its caption bar and
+//       centres; the standard box the same with the role of an alert
+//   [ ] text cut with "…": a long text is cut at two thirds of the viewport, without the mark
+//   [ ] beep and clipboard through the box window: the page's script copies (CopyText)
+//   [x] keys: the page's script asks the form's key rules for every key
+//   [x] default frame: follows the focus
+//   [x] taskbar and icon: the browser's tab, titled with the title, MAINICON
+//   [ ] start-up show state: always normal, as a page cannot minimise its browser
+//   [ ] no display: a page always has one
+//
 // The hooks that tests and embedding pages find in the DOM are listed at the top of
 // page/Page.js.
 
@@ -45,7 +57,6 @@
 class TNativeApplication {
 public:
     std::string title;
-    bool terminated = false;
 };
 
 #include <memory>

@@ -1,5 +1,21 @@
-// The application object on the Win32 API: the hidden application window that carries the
-// taskbar entry and owns the forms, the event loop and the operating system's message box.
+// The Win32 backend (Backend.h), for Windows and Wine, built with MinGW-w64. This file: the
+// application object, the hidden application window that carries the taskbar entry and owns the
+// forms, and the table of the backend's parts.
+//
+// Features:
+//   [x] event loop: one message at a time (dispatchNextEvent), WM_QUIT at Terminate
+//   [x] boxes: the message form as a window of its own (TMessageBoxWindow), the system's
+//       message box as the standard box, whose copy key the program adds
+//   [x] keys: every key of a form through the key dispatch before Windows translates it;
+//       Alt+F4, Alt+Space and the context menu key stay Windows' own
+//   [x] default frame: owner-drawn buttons, redrawn where it comes and goes
+//   [x] caption bar: Windows' own; the caption measured in the caption font
+//   [x] start-up show state: the start-up info's normal, maximised or minimised
+//   [x] taskbar and icon: the application window titled with the title, MAINICON.ico
+//   [x] the toolkit's texts in German: every resource in German (Germany)
+//   [x] no display: one German line and exit code 1
+//   [ ] work area: a box's text is limited by the whole screen (the fallback)
+//   [ ] text cut with "…": a box grows with its text, which it never cuts
 
 #include "TApplication.h"
 
