@@ -32,6 +32,9 @@ public:
     virtual int LineHeight() const = 0;
     // The toolkit's own size for the OK button (BoxButtonSize makes it roomier).
     virtual TSize ButtonSizeHint() const = 0;
+    // The least width of the button, where the system sizes its own dialogs' buttons so. The
+    // fallback: none beyond BoxButtonSize's.
+    virtual int ButtonMinimumWidth() const { return 0; }
     // The screen the box will stand on, which it is centred on.
     virtual TBounds ScreenArea() const = 0;
     // The part of it that windows may cover, which limits the text (BoxTextWidthLimit).

@@ -7,6 +7,8 @@
 #include "BoxWindow.h"
 #include "TApplication.h"
 
+#include <algorithm>
+
 void ArrangeBoxWindow(TBoxWindow& box)
 {
     if (box.m_arranged)
@@ -15,7 +17,8 @@ void ArrangeBoxWindow(TBoxWindow& box)
     const TBounds work = box.WorkArea();
     const int lineHeight = box.LineHeight();
     const TBoxSpacing spacing = BoxSpacingFor(lineHeight);
-    const TSize button = BoxButtonSize(box.ButtonSizeHint(), spacing);
+    TSize button = BoxButtonSize(box.ButtonSizeHint(), spacing);
+    button.width = std::max(button.width, box.ButtonMinimumWidth());
     const TSize frame = box.FrameSize({0, 0});
     const TSize text = box.LayOutText(BoxTextWidthLimit(work.width),
                                       BoxTextHeightLimit(work.height, frame.height, spacing.margin,

@@ -31,6 +31,7 @@ public:
 
     int LineHeight() const override { return m_lineHeight; }
     TSize ButtonSizeHint() const override;
+    int ButtonMinimumWidth() const override;
     TBounds ScreenArea() const override;
     TSize LayOutText(int widthLimit, int heightLimit) override;
     int CaptionBarHeight() const override { return GetSystemMetrics(SM_CYCAPTION); }
@@ -50,6 +51,8 @@ public:
 
 private:
     void Paint();
+    // Windows' own dialog button in the box's font.
+    SIZE DialogButton() const;
     // Measures a text in the box's own device context, where it is drawn.
     SIZE Measure(HFONT font, const std::wstring& text, int wrapWidth = 0) const;
 
@@ -146,18 +149,24 @@ SIZE TMessageBoxWindow::Measure(HFONT font, const std::wstring& text, int wrapWi
     return size;
 }
 
-TSize TMessageBoxWindow::ButtonSizeHint() const
+SIZE TMessageBoxWindow::DialogButton() const
 {
     const HDC dc = GetDC(m_window);
-    const SIZE dialogButton = DialogButtonSize(dc, m_font, m_lineHeight);
+    const SIZE size = DialogButtonSize(dc, m_font, m_lineHeight);
     ReleaseDC(m_window, dc);
+    return size;
+}
+
+TSize TMessageBoxWindow::ButtonSizeHint() const
+{
+    // The OK caption with an average letter to either side, as high as Windows' own button.
     const SIZE ok = Measure(m_font, WideFromCp1252(kBoxOkCaption));
-    // The OK caption with an average letter to either side; at least as wide as Windows' own
-    // dialog button, less the gap that BoxButtonSize adds to the hint.
-    const int gap = BoxSpacingFor(m_lineHeight).gap;
-    return {std::max(static_cast<int>(ok.cx) + 2 * m_averageCharWidth,
-                     static_cast<int>(dialogButton.cx) - gap),
-            static_cast<int>(dialogButton.cy)};
+    return {static_cast<int>(ok.cx) + 2 * m_averageCharWidth, static_cast<int>(DialogButton().cy)};
+}
+
+int TMessageBoxWindow::ButtonMinimumWidth() const
+{
+    return static_cast<int>(DialogButton().cx);
 }
 
 TBounds TMessageBoxWindow::ScreenArea() const

@@ -92,3 +92,63 @@ TEST(BoxRecipe, TheSystemBoxsCopyKeyCopiesTheSameText)
               ExpectedBoxCopy("Knobelwix", "kaputt"));
     EXPECT_EQ(BoxCopyForKey("Knobelwix", "kaputt", 'C', false, true, true), std::nullopt);
 }
+
+namespace {
+
+// A box window that replaces every optional part, and notes what the recipe asks of it.
+class TProbeBox final : public TBoxWindow {
+public:
+    TProbeBox() : TBoxWindow("Titel", TMessageIcon::None, "Text") {}
+
+    int LineHeight() const override { return 16; }
+    TSize ButtonSizeHint() const override { return {40, 25}; }
+    int ButtonMinimumWidth() const override { return 90; }
+    TBounds ScreenArea() const override { return {100, 0, 1000, 800}; }
+    TBounds WorkArea() const override { return {100, 40, 600, 500}; }
+    TSize LayOutText(int widthLimit, int heightLimit) override
+    {
+        widthAsked = widthLimit;
+        heightAsked = heightLimit;
+        return {50, 16};
+    }
+    int CaptionBarHeight() const override { return 0; }
+    int CaptionTextWidth() const override { return 0; }
+    int CaptionClientWidth(int margin) const override { return 300 + margin; }
+    TSize FrameSize(TSize client) const override { return {client.width + 10, client.height + 30}; }
+    void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) override
+    {
+        ++arranged;
+        client = arrangement.client;
+        button = arrangement.button;
+        corner = frameCorner;
+    }
+    void RunModal() override { ++ran; }
+    void FocusBack() override { focusBackAfterRun = ran == 1; }
+
+    int widthAsked = 0, heightAsked = 0, arranged = 0, ran = 0;
+    bool focusBackAfterRun = false;
+    TSize client{};
+    TBounds button{};
+    TPoint corner{};
+};
+
+} // namespace
+
+TEST(BoxRecipe, TakesEachOptionalPartWhereTheBackendHasOne)
+{
+    TProbeBox box;
+    ArrangeBoxWindow(box);
+    RunBox(box);
+    EXPECT_EQ(box.arranged, 1) << "arranged once, also when arranged before it runs";
+    EXPECT_EQ(box.ran, 1);
+    EXPECT_TRUE(box.focusBackAfterRun);
+
+    // The text is limited by the work area, less the frame, margins, gap and button.
+    EXPECT_EQ(box.widthAsked, 300);
+    EXPECT_EQ(box.heightAsked, 500 - 30 - 2 * 16 - 12 - 25);
+    EXPECT_EQ(box.button.width, 90) << "the system's least button width";
+    EXPECT_EQ(box.client.width, 316) << "the caption's width as the backend measures it";
+    // Centred with its frame on the whole screen, not on the work area.
+    EXPECT_EQ(box.corner.x, 100 + (1000 - (316 + 10)) / 2);
+    EXPECT_EQ(box.corner.y, (800 - (box.client.height + 30)) / 2);
+}
