@@ -2,13 +2,18 @@
 
 #include "BoxRules.h"
 #include "BoxText.h"
+#include "OwnCaptionBar.h"
 #include "QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 TBoxKey BoxKeyOf(const QKeyEvent& event)
 {
@@ -62,4 +67,50 @@ void KeepCaptionEmpty(QWidget& box)
     // widget's own caption stays empty, and that is what screen readers and the copy get.
     if (box.windowTitle().isEmpty() && box.windowHandle())
         box.windowHandle()->setTitle(QStringLiteral(" "));
+}
+
+int LinesThatFit(const QFont& font, int height)
+{
+    return std::max(1, height / QFontMetrics(font).lineSpacing());
+}
+
+QScreen* BoxScreen(const QWidget* parent)
+{
+    return parent ? parent->screen() : QGuiApplication::primaryScreen();
+}
+
+QRect BoxScreenArea(const QWidget* parent)
+{
+    return BoxScreen(parent)->availableGeometry();
+}
+
+namespace {
+
+QFontMetrics BoldMetrics(const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+} // namespace
+
+int CaptionBarHeightFor(const QFont& font)
+{
+    // A caption bar is about a third taller than its title font.
+    const int height = BoldMetrics(font).height();
+    return height + height / 3;
+}
+
+int CaptionTextWidthFor(const QString& caption, const QFont& font)
+{
+    return BoldMetrics(font).horizontalAdvance(caption);
+}
+
+int CaptionBarWidthFor(const QString& caption, const QFont& font)
+{
+    if (DrawsOwnCaptionBar())
+        return OwnCaptionBarWidth(caption, font, {.close = true});
+    return CaptionBarWidth(CaptionTextWidthFor(caption, font), CaptionBarHeightFor(font),
+                           BoldMetrics(font).height());
 }

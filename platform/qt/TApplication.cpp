@@ -20,14 +20,14 @@
 
 #include "ApplicationTitle.h"
 #include "BackendParts.h"
+#include "ControlWidgets.h"
 #include "Fonts.h"
 #include "Images.h"
-#include "TButtonStyle.h"
+#include "PlatformStart.h"
 #include "TForm.h"
 #include "TMessageFormWidget.h"
 #include "TNativeApplication.h"
 #include "TStandardMessageBox.h"
-#include "ToolkitTranslations.h"
 
 #include <cstdlib>
 #include <filesystem>

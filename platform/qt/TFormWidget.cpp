@@ -1,12 +1,12 @@
 #include "TFormWidget.h"
 
 #include "Accessibles.h"
+#include "ControlWidgets.h"
 #include "FormShowing.h"
 #include "Keys.h"
 #include "OwnCaptionBar.h"
 #include "QtText.h"
 #include "TBitBtn.h"
-#include "TBitBtnWidget.h"
 #include "TForm.h"
 #include "TNativeControl.h"
 #include "X11Window.h"

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TFormDescription.h"
+
 #include <QMetaObject>
+#include <QSize>
 #include <QWidget>
 
 class QKeyEvent;
@@ -48,3 +51,14 @@ private:
     QMetaObject::Connection m_defaultFrame;
     bool m_shownBefore = false;
 };
+
+// The window settings that the first showing applies again, once the layout is scaled (with
+// TForm, TForm.cpp).
+
+// Gives the window that client size; a form with a single border keeps it.
+void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize size);
+
+// Where the window system allows it (X11), a window with a single border and a maximise box can
+// be maximised, filling the work area, and restored but still not resized by dragging its frame.
+// Done when it is first shown, once its size is final, before the frame is asked for.
+void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout);

@@ -1,9 +1,9 @@
 #include "TMessageFormWidget.h"
 
-#include "BoxGeometry.h"
 #include "BoxRules.h"
 #include "BoxText.h"
 #include "Fonts.h"
+#include "ModalBox.h"
 #include "QtText.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 #include "TStandardMessageBox.h"
 
-#include "BoxGeometry.h"
 #include "BoxText.h"
 #include "Fonts.h"
+#include "ModalBox.h"
 #include "QtText.h"
 
 #include <QAbstractButton>
