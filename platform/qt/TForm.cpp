@@ -14,6 +14,10 @@ TForm::TForm(const TFormDescription& layout)
 {
     UseAsApplicationFont(LayoutFont(layout.font));
     SetLayoutFont(*m_native, layout.font);
+    ApplyWindowSettings(*m_native, layout);
+    // The window manager works out the frame while the controls are built, so the first showing,
+    // which centres the window with its frame, finds the answer there.
+    AskForFrameEarly(*m_native, layout);
     // Parents come before their children in the layout.
     for (const TControlDescription& description : layout.controls) {
         QWidget* parent =
@@ -24,7 +28,6 @@ TForm::TForm(const TFormDescription& layout)
         native.SetControl(AddControl(description, native));
     }
     ShowLayout(*this);
-    ApplyWindowSettings(*m_native, layout);
     m_native->WatchControls();
 }
 

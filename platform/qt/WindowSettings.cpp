@@ -64,22 +64,38 @@ void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize si
         window.setFixedSize(whole);
 }
 
-void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout)
+bool SettleMaximiseOnlyDecorations(TFormWidget& window, const TFormDescription& layout)
 {
     if (layout.borderStyle != TFormBorderStyle::bsSingle || !(layout.borderIcons & biMaximize) ||
         !OnX11())
-        return;
+        return false;
     // A window of one fixed size cannot be maximised either, so the window manager is told
     // instead that the window grows only in one step, from its size to the size that fills the
-    // screen, which leaves a drag of its frame nothing to change. Window managers offer to
-    // maximise only a window that they may resize, so the resize function stays; window
-    // managers that heed the decorations hint draw no handle for it (openbox does draw one,
-    // whose drag changes nothing either).
+    // screen (OfferMaximiseOnly), which leaves a drag of its frame nothing to change. Window
+    // managers offer to maximise only a window that they may resize, so the resize function
+    // stays; window managers that heed the decorations hint draw no handle for it (openbox does
+    // draw one, whose drag changes nothing either).
     const QSize fixed = window.size();
     window.setMinimumSize(fixed);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window.setBaseSize(fixed);
     HideResizeHandle(window);
+    return true;
+}
+
+void AskForFrameEarly(TFormWidget& window, const TFormDescription& layout)
+{
+    if (!OnX11())
+        return;
+    SettleMaximiseOnlyDecorations(window, layout);
+    AskForFrameExtents(window);
+}
+
+void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout)
+{
+    if (!SettleMaximiseOnlyDecorations(window, layout))
+        return;
+    const QSize fixed = window.size();
     // The step follows the frame, asked for once the decorations are settled, which some window
     // managers tell only once they have framed the window, and the screen the window stands on.
     const auto known =

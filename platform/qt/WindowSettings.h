@@ -18,3 +18,10 @@ void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize si
 // be maximised, filling the work area, and restored but still not resized by dragging its frame.
 // Done when it is first shown, once its size is final, before the frame is asked for.
 void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout);
+// The decorations part of OfferMaximiseOnly: the size hints and the frame without a resize
+// handle, which the window manager's frame depends on; whether the window is offered that.
+bool SettleMaximiseOnlyDecorations(TFormWidget& window, const TFormDescription& layout);
+
+// On X11, settles the window's decorations and asks the window manager for its frame at once,
+// so that its answer is there by the first showing (FrameExtentsBeforeMapping).
+void AskForFrameEarly(TFormWidget& window, const TFormDescription& layout);
