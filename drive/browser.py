@@ -433,7 +433,8 @@ class BrowserSession(Session):
 
     # key name: (DOM key, DOM code, Windows virtual-key code, text it types)
     KEYS = {"Enter": ("Enter", "Enter", 13, "\r"), "Tab": ("Tab", "Tab", 9, ""),
-            "Escape": ("Escape", "Escape", 27, ""), "Backspace": ("Backspace", "Backspace", 8, "")}
+            "Escape": ("Escape", "Escape", 27, ""), "Backspace": ("Backspace", "Backspace", 8, ""),
+            "F4": ("F4", "F4", 115, "")}
     MODIFIERS = {"Alt": (1, "AltLeft", 18), "Ctrl": (2, "ControlLeft", 17),
                  "Shift": (8, "ShiftLeft", 16)}
 

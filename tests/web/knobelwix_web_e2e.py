@@ -19,6 +19,8 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               the main window's maximise box fills the viewport and restores, its minimise box
               leaves the caption bar and restores with the focus back, its close box ends the
               program with data-exit-code 0.
+  alt-f4      Alt+F4 closes each box as its close box does, and in the main window ends the
+              program with data-exit-code 0.
   small-viewport
               a viewport smaller than the window: it stands at the page's origin.
   accessibility
@@ -190,6 +192,15 @@ def expect_copy(driver, caption, text, what):
     check(copy == expected, f"Ctrl+C in {what} copied {copy!r}, not {expected!r}")
 
 
+def check_field_selected(driver, what):
+    """The field's whole text is selected, as whenever the focus comes to it other than by a
+    click into it, so that typing replaces it."""
+    selected = driver.js("(field => [field.selectionStart, field.selectionEnd,"
+                         f" field.value.length])(document.querySelector('{control('EdtAnzahl')}'))")
+    check(selected[0] == 0 and selected[1] == selected[2] > 0,
+          f"{what}, the field selects {selected[:2]} of its {selected[2]} characters")
+
+
 def check_text_laid_out(driver, what):
     """The open box shows its whole text, and wraps a line only where it would be wider than
     half the viewport: the text is as wide as its longest line, or as that limit."""
@@ -283,6 +294,7 @@ def walk_boxes(driver):
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
     check(driver.field_text() == "abc", f"after the report the field holds "
                                         f"{driver.field_text()!r}, not the abc typed")
+    check_field_selected(driver, "back from the error report")
 
     session.key("Backspace", "Backspace", "Backspace")
     session.type_text("12")
@@ -294,6 +306,7 @@ def walk_boxes(driver):
     driver.close_box("Enter", "the result box")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
     check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
+    check_field_selected(driver, "back from the result box")
     # Enter again runs once more on the 12 still there, and so does Alt+L.
     session.key("Enter")
     expect_result_box(driver, "the second result box for 12")
@@ -373,11 +386,7 @@ def walk_keys(driver):
         session.key("Tab")
         focus.append(driver.focused_control())
     check(focus == TAB_ORDER + TAB_ORDER[:1], f"Tab moves the focus through {focus}")
-    # Reached by the keyboard, the field's whole text is selected, so typing replaces it.
-    selected = driver.js("(field => [field.selectionStart, field.selectionEnd,"
-                         f" field.value.length])(document.querySelector('{control('EdtAnzahl')}'))")
-    check(selected[0] == 0 and selected[1] == selected[2] > 0,
-          f"tabbed into, the field selects {selected[:2]} of its {selected[2]} characters")
+    check_field_selected(driver, "tabbed into")
     back = [driver.focused_control()]
     for _ in TAB_ORDER:
         session.key("Shift+Tab")
@@ -388,6 +397,10 @@ def walk_keys(driver):
     session.key("Shift+Tab", "Shift+Tab")
     check(driver.focused_control() == "BitBtnInformation",
           f"two Shift+Tab from the field put the focus on {driver.focused_control()}")
+    # Only a plain Enter presses it: the browser's own button action does not press it either.
+    for chord in ("Shift+Enter", "Ctrl+Enter", "Alt+Enter"):
+        session.key(chord)
+        driver.expect_no_box(f"{chord} on the information button")
     session.key("Enter")
     expect_information_box(driver, "Enter on the information button")
     driver.close_box("Enter", "the information box")
@@ -431,9 +444,10 @@ def walk(driver):
 
 # The page's address and the title made from its last segment: cut at the first full stop,
 # all but the first character in lower case, percent-escapes decoded first; an address that
-# ends in "/" takes the module's file name, Knobelwix.wasm.
+# ends in "/" takes the module's file name, Knobelwix.wasm, and so does the index page that
+# serves it (not "index"), though any other name keeps the rule.
 TITLES = {"DEMO.HTML": "Demo", "dice.GAME.html": "dice", "Mein%20SPIEL.htm": "Mein spiel",
-          "": "Knobelwix"}
+          "": "Knobelwix", "index.html": "Knobelwix", "Index.HTML": "Index"}
 
 
 def titles(driver):
@@ -528,6 +542,28 @@ def caption_buttons(driver):
 
     click(driver, caption_button("close"), "close box")
     driver.wait_for_exit("a click on the close box")
+
+
+def alt_f4(driver):
+    """Alt+F4, which the page sees where no window manager takes it (as here, without one):
+    in each box it closes the box as its close box does, with the focus back in the field and
+    its text selected; in the main window it ends the program with exit code 0."""
+    session = driver.session
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.type_text("3")
+    for opening, expect in (("Alt+I", expect_information_box),
+                            ("Enter", lambda driver, what: expect_result_box(driver, what))):
+        session.key(opening)
+        expect(driver, f"the box of {opening}")
+        driver.close_box("Alt+F4", f"the box of {opening}")
+        driver.wait_for_focus("EdtAnzahl", f"the focus back in the field after {opening}")
+        check_field_selected(driver, f"back from the box of {opening}")
+    session.key("Backspace", "Enter")
+    expect_error_report(driver, "", "the error report")
+    driver.close_box("Alt+F4", "the error report")
+    session.key("Alt+F4")
+    driver.wait_for_exit("Alt+F4 in the main window")
 
 
 def small_viewport(driver):
@@ -696,7 +732,8 @@ def no_webassembly(driver):
 SCENARIOS = {"walk": walk, "titles": titles,
              "density-1.25": lambda driver: density(driver, 1.25),
              "density-2": lambda driver: density(driver, 2),
-             "caption-buttons": caption_buttons, "small-viewport": small_viewport,
+             "caption-buttons": caption_buttons, "alt-f4": alt_f4,
+             "small-viewport": small_viewport,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly}
 # Scripts switched off in the browser's settings, as a user does.

@@ -231,6 +231,11 @@
     return openBoxes.length ? openBoxes[openBoxes.length - 1] : null;
   }
 
+  function closeTopBox() {
+    if (openBoxes.length)
+      closeBox(openBoxes[openBoxes.length - 1]);
+  }
+
   function recentreBoxes() {
     openBoxes.forEach(function (box) { page.centre(box.frame); });
   }
@@ -239,6 +244,7 @@
   page.topBox = topBox;
   page.onBoxKey = onBoxKey;
   page.recentreBoxes = recentreBoxes;
+  page.closeTopBox = closeTopBox;
   page.createBox = createBox;
   page.measureBox = measureBox;
   page.arrangeBox = arrangeBox;

@@ -94,11 +94,8 @@
   }
 
   function comeBack(target) {
-    if (document.activeElement === target)
-      return;
-    target.kwComingBack = true;
-    target.focus({preventScroll: true});
-    target.kwComingBack = false;
+    if (document.activeElement !== target)
+      target.focus({preventScroll: true});
   }
 
   // Moves the focus to a control, as the tab walk does.
@@ -152,14 +149,17 @@
       made.spellcheck = false;
       made.setAttribute("autocapitalize", "off");
       made.setAttribute("autocorrect", "off");
-      // The whole text is selected when the focus moves to the field other than by the mouse;
-      // focus that comes back to it (a box closed, the window activated) selects nothing.
-      var byMouse = false;
-      made.addEventListener("mousedown", function () { byMouse = true; });
+      // The whole text is selected whenever the focus comes to the field other than by a click
+      // into it (or a touch): by Tab, an access key, a box that closed, the window activated.
+      // (A touch that focuses the field gives a mousedown too; one that scrolls gives none.)
+      var byClick = false;
+      made.addEventListener("mousedown", function () {
+        byClick = document.activeElement !== made;
+      });
       made.addEventListener("focus", function () {
-        if (!byMouse && !made.kwComingBack)
+        if (!byClick)
           made.select();
-        byMouse = made.kwComingBack = false;
+        byClick = false;
       });
       break;
     case BIT_BTN:
@@ -321,6 +321,10 @@
       key = KEY_CHARACTER;
     if (key === KEY_OTHER)
       return;
+    // Enter is the form's rule's alone: a button that it does not press (Shift, Ctrl or Alt
+    // held) is not pressed by the browser's own action either.
+    if (key === KEY_ENTER)
+      event.preventDefault();
     var outcome = _KnobelwixTakeKey(form.id, key, character, event.shiftKey ? 1 : 0,
                                     event.ctrlKey || event.metaKey ? 1 : 0, event.altKey ? 1 : 0,
                                     focusedIndex(form));
@@ -335,7 +339,36 @@
       page.post(page.EVENT_CLICK, form.id, button);
   }
 
+  function isCloseKey(event) {
+    return event.key === "F4" && event.altKey && !event.ctrlKey && !event.shiftKey &&
+           !event.metaKey;
+  }
+
+  // Alt+F4 closes the active window as its close box does: the top box, or else the window, which
+  // ends the program. Where the system or a window manager takes the key itself (it closes the
+  // browser's window there), the page never sees it.
+  function closeActiveWindow(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.repeat)
+      return;
+    page.closeSystemMenu();
+    if (page.topBox()) {
+      page.closeTopBox();
+      return;
+    }
+    for (var id in forms)
+      if (!forms[id].frame.hidden) {
+        page.post(page.EVENT_CLOSE, forms[id].id, 0);
+        return;
+      }
+  }
+
   document.addEventListener("keydown", function (event) {
+    if (isCloseKey(event)) {
+      closeActiveWindow(event);
+      return;
+    }
     // The system menu and then the top box take the keys before any window.
     if (page.systemMenuOpen()) {
       page.onMenuKey(event);
