@@ -101,20 +101,20 @@ def client_rect(driver):
     return rect
 
 
+# The text height of "0" in the window font ("MS Sans Serif", served as DejaVu Sans
+# Condensed: ascent 1901 and descent 483 of 2048 units) at each device pixel ratio: the window
+# font's 11 pixels scaled to the density (MulDiv(11, 96 x ratio, 96): 11, 14, 22) times
+# 2384 / 2048, rounded once.
+TEXT_HEIGHTS = {1: 13, 1.25: 16, 2: 26}
+
+
 def check_layout(driver, ratio):
     """The client area and every control where the stored layout puts them, scaled by one
     factor: at ratio 1 exactly the stored pixels; at ratio r the density rule's text height
-    h (of "0" in the window font at r x 96 dpi) over the stored 13, in device pixels."""
+    h (of "0" in the window font at r x 96 dpi, TEXT_HEIGHTS) over the stored 13, in device
+    pixels."""
     client = client_rect(driver)
-    device_width = round(client["width"] * ratio)
-    heights = [h for h in range(round(9 * ratio), round(17 * ratio) + 1)
-               if mul_div(CLIENT[0], h, 13) == device_width]
-    check(heights, f"the client area is {client['width']} x {client['height']} CSS px at ratio "
-                   f"{ratio}: no text height scales 266 to {device_width} device pixels")
-    height = heights[0]
-    if ratio == 1:
-        check(height == 13, f"at ratio 1 the client area is {client['width']} CSS px wide, "
-                            f"not {CLIENT[0]}")
+    height = TEXT_HEIGHTS[ratio]
 
     def scaled(value):
         return mul_div(value, height, 13)
