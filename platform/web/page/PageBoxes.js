@@ -120,6 +120,7 @@
       }
     });
     openBoxes.push(box);
+    page.applyScale(box.frame);
     page.centre(box.frame);
     box.frame.style.visibility = "";
     box.button.focus({preventScroll: true});
@@ -227,6 +228,13 @@
     box.frame.classList.add("kw-flashing");
   }, true);
 
+  // The room a box has, in its own CSS pixels: the viewport's, before the windows' scale.
+  function boxRoom(out) {
+    var room = page.viewportSize();
+    HEAP32[out >> 2] = Math.floor(room.width / page.scale());
+    HEAP32[(out >> 2) + 1] = Math.floor(room.height / page.scale());
+  }
+
   function topBox() {
     return openBoxes.length ? openBoxes[openBoxes.length - 1] : null;
   }
@@ -237,7 +245,10 @@
   }
 
   function recentreBoxes() {
-    openBoxes.forEach(function (box) { page.centre(box.frame); });
+    openBoxes.forEach(function (box) {
+      page.applyScale(box.frame);
+      page.centre(box.frame);
+    });
   }
 
   page.blocked = blocked;
@@ -245,6 +256,7 @@
   page.onBoxKey = onBoxKey;
   page.recentreBoxes = recentreBoxes;
   page.closeTopBox = closeTopBox;
+  page.boxRoom = boxRoom;
   page.createBox = createBox;
   page.measureBox = measureBox;
   page.arrangeBox = arrangeBox;

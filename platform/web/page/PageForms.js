@@ -210,6 +210,31 @@
     }
     made.style.width = page.css(width);
     made.style.height = page.css(height);
+    if (made.tagName === "INPUT") {
+      made.kwBounds = {width: width / window.devicePixelRatio,
+                       height: height / window.devicePixelRatio};
+      fitFieldText(made);
+    }
+  }
+
+  // A touch screen's browser zooms into a field whose text is smaller than 16 CSS pixels when
+  // it takes the focus (iOS does). There the field's text is set at 16 pixels at least, and the
+  // field is drawn at its layout's size by scaling it back, so that it looks as laid out.
+  var LEAST_FIELD_TEXT = 16;
+  function fitFieldText(made) {
+    if (!made.kwBounds || !made.kwFontSize || !page.touchScreen.matches)
+      return;
+    var back = made.kwFontSize / LEAST_FIELD_TEXT;
+    if (back >= 1)
+      return;
+    var border = 2, padding = 2;  // as Knobelwix.css draws the field
+    made.style.fontSize = LEAST_FIELD_TEXT + "px";
+    made.style.width = made.kwBounds.width / back + "px";
+    made.style.height = made.kwBounds.height / back + "px";
+    made.style.borderWidth = border / back + "px";
+    made.style.padding = "0 " + padding / back + "px";
+    made.style.transform = "scale(" + back + ")";
+    made.style.transformOrigin = "0 0";
   }
 
   // A narrow font is drawn at three quarters of its width (the program decides which).
@@ -224,6 +249,10 @@
     target.style.fontWeight = bold ? "bold" : "normal";
     if (colour >= 0)
       target.style.color = "#" + (0x1000000 + colour).toString(16).slice(1);
+    if (target.tagName === "INPUT") {
+      target.kwFontSize = height / window.devicePixelRatio;
+      fitFieldText(target);
+    }
     if (target.kwText) {
       // The window is still hidden, so the text is measured apart from it.
       target.kwText.classList.toggle("kw-narrow", narrow);
@@ -236,8 +265,10 @@
 
   function setClientSize(formId, width, height) {
     var form = forms[formId];
-    form.client.style.width = page.css(width);
-    form.client.style.height = page.css(height);
+    form.clientWidth = width / window.devicePixelRatio;
+    form.clientHeight = height / window.devicePixelRatio;
+    form.client.style.width = form.clientWidth + "px";
+    form.client.style.height = form.clientHeight + "px";
   }
 
   // The height of a line of text in that font, in device pixels: its ascent and descent together,
