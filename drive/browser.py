@@ -485,6 +485,30 @@ class BrowserSession(Session):
         for character in text:
             self.key(character)
 
+    # --- screens, media and touch -----------------------------------------------------------
+
+    def emulate_media(self, **features):
+        """Media features as a user's settings give them, e.g. forced_colors="active",
+        prefers_reduced_motion="reduce"; none given: the browser's own again."""
+        self.call("Emulation.setEmulatedMedia", features=[
+            {"name": name.replace("_", "-"), "value": value} for name, value in features.items()])
+
+    def emulate_touch_screen(self, width, height, device_pixel_ratio):
+        """A phone's or tablet's screen: a viewport of width x height CSS pixels that honours the
+        page's viewport settings, touch input and a coarse pointer; the orientation follows
+        from the sizes. Called again, it turns the screen."""
+        landscape = width > height
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=device_pixel_ratio, mobile=True,
+                  screenOrientation={"type": "landscapePrimary" if landscape
+                                     else "portraitPrimary", "angle": 90 if landscape else 0})
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def tap(self, x, y):
+        """A short touch at x, y (CSS pixels of the viewport), as a finger gives it."""
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     # --- what the page shows ----------------------------------------------------------------
 
     def screenshot(self, path):

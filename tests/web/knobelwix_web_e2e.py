@@ -26,9 +26,14 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
   accessibility
               the browser's accessibility tree: the controls' roles and names, the field
               labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
-  scripts-off, no-webassembly
-              a browser with scripts off or without WebAssembly: the page says in German what
-              is missing, and no window shows.
+  scripts-off, no-webassembly, cannot-start
+              a browser with scripts off or without WebAssembly, a site without its module, its
+              script or a font, a policy that refuses WebAssembly: the page says in German that
+              Knobelwix could not be started and why, never that it ended, and no window shows.
+  phone       a phone's touch screen of 360 x 640, turned to 640 x 360: the whole window shows,
+              scaled as a whole to most of the screen's width, the field's text large enough
+              that no browser zooms into it, zoom left to the user, and a tap works on every
+              control, caption button and box.
   requests    a walk, then every request the page made was for a file of the site, nothing
               was stored (cookies, local and session storage, IndexedDB, caches), the page
               carries its Content-Security-Policy and nothing broke it.
@@ -38,9 +43,12 @@ them as from a keyboard. On failure the page goes to ARTIFACT_DIR/e2e-web-SCENAR
 and the page's console errors to standard error.
 """
 
+import atexit
 import json
 import os
+import shutil
 import sys
+import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
@@ -566,6 +574,95 @@ def alt_f4(driver):
     driver.wait_for_exit("Alt+F4 in the main window")
 
 
+def check_whole_window_shows(driver, what):
+    """The main window lies wholly in the viewport, and the page does not scroll."""
+    rect = driver.rect(MAIN_WINDOW)
+    room = driver.js("(page => [page.clientWidth, page.clientHeight, page.scrollWidth,"
+                     " page.scrollHeight])(document.scrollingElement)")
+    check(rect["left"] >= 0 and rect["top"] >= 0
+          and rect["left"] + rect["width"] <= room[0] + 0.5
+          and rect["top"] + rect["height"] <= room[1] + 0.5
+          and room[2] <= room[0] and room[3] <= room[1],
+          f"{what}: the window {rect} does not lie wholly in the viewport, or the page "
+          f"scrolls: viewport {room[:2]}, page {room[2:]}")
+    return rect
+
+
+def tap(driver, selector, what):
+    rect = driver.rect(selector)
+    check(rect is not None, f"no {what} shows")
+    driver.session.tap(rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2)
+
+
+def phone(driver):
+    session = driver.session
+    session.emulate_touch_screen(360, 640, 2)
+    driver.start()
+    window = check_whole_window_shows(driver, "on a phone of 360 x 640")
+    check(window["width"] >= 0.9 * 360,
+          f"on a phone of 360 x 640 the window is {window['width']:g} CSS px wide, less than "
+          "nine tenths of the screen")
+    # Scaled as a whole: at ratio 2 the layout's CSS pixels are its stored pixels, so every
+    # control stands where the stored layout puts it, times the window's one factor.
+    factor = window["width"] / (CLIENT[0] + 6)
+    group = LAYOUT["GrpBoxWasMacheIch"]
+    misplaced = []
+    for name, (left, top, width, height) in controls_in_client(driver).items():
+        stored = LAYOUT[name]
+        origin = group[:2] if name in IN_GROUP_BOX else (0, 0)
+        expected = [(origin[0] + stored[0]) * factor, (origin[1] + stored[1]) * factor]
+        measured = [left, top]
+        if stored[2] is not None:
+            expected += [stored[2] * factor, stored[3] * factor]
+            measured += [width, height]
+        if any(abs(a - b) > 1.5 for a, b in zip(measured, expected)):
+            misplaced.append(f"{name} at {[round(v, 1) for v in measured]}, not "
+                             f"{[round(v, 1) for v in expected]}")
+    check(not misplaced, f"scaled by {factor:.3f}: " + "; ".join(misplaced))
+    font = driver.js(f"parseFloat(getComputedStyle(document.querySelector("
+                     f"'{control('EdtAnzahl')}')).fontSize)")
+    check(font >= 16, f"on a touch screen the field's text is {font} CSS px, under 16: a "
+                      "browser zooms into the page when the field takes the focus")
+    viewport = driver.js("document.querySelector('meta[name=viewport]').content")
+    check("user-scalable" not in viewport and "maximum-scale" not in viewport,
+          f"the page's viewport settings {viewport!r} limit the user's zoom")
+
+    # A tap on each control and caption button, and in each box.
+    session.key("Shift+Tab")
+    tap(driver, control("EdtAnzahl"), "field")
+    driver.wait_for_focus("EdtAnzahl", "a tap to put the focus in the field")
+    tap(driver, control("BitBtnLosGehts"), "Los button")
+    expect_error_report(driver, "", "a tap on Los with the field empty")
+    tap(driver, '[data-box] [data-button="OK"]', "OK button of the error report")
+    session.wait_until(lambda: not driver.boxes(), 5, "a tap on OK to close the error report")
+    tap(driver, control("EdtAnzahl"), "field")
+    session.type_text("4")
+    tap(driver, control("BitBtnLosGehts"), "Los button")
+    expect_result_box(driver, "a tap on Los")
+    tap(driver, '[data-box] [data-caption-button="close"]', "close box of the result box")
+    session.wait_until(lambda: not driver.boxes(), 5, "a tap on the close box to close it")
+    tap(driver, control("BitBtnInformation"), "information button")
+    expect_information_box(driver, "a tap on Information")
+    tap(driver, '[data-box] [data-button="OK"]', "OK button of the information box")
+    session.wait_until(lambda: not driver.boxes(), 5, "a tap on OK to close the box")
+    for box in ("maximise", "maximise", "minimise", "minimise"):
+        before = driver.rect(MAIN_WINDOW)
+        tap(driver, caption_button(box), f"{box} box")
+        session.wait_until(lambda: driver.rect(MAIN_WINDOW) != before, 5,
+                           f"a tap on the {box} box to change the window")
+    check(driver.rect(MAIN_WINDOW) == window,
+          f"maximised, minimised and restored, the window is {driver.rect(MAIN_WINDOW)}, not "
+          f"{window}")
+
+    session.emulate_touch_screen(640, 360, 2)
+    # The page hears of the turn in its next frame.
+    session.wait_until(lambda: driver.rect(MAIN_WINDOW) != window, 5,
+                       "the window to move when the screen turned to 640 x 360")
+    check_whole_window_shows(driver, "turned to 640 x 360")
+    tap(driver, control("BitBtnSchliessen"), "close button")
+    driver.wait_for_exit("a tap on Schließen")
+
+
 def small_viewport(driver):
     # Headless Chromium keeps its window at least 500 pixels wide; the page's viewport can be
     # made smaller.
@@ -708,17 +805,25 @@ def requests(driver):
           f"{len(files)} files: " + ", ".join(paths))
 
 
-def check_says_what_is_missing(driver, missing):
+NOT_STARTED = "Knobelwix konnte nicht gestartet werden."
+
+
+def check_says_why_not_started(driver, page, why, what):
+    """The page says that Knobelwix could not be started, and why; never that it ended, and no
+    window shows."""
     session = driver.session
-    session.open("Knobelwix.html")
-    session.wait_until(lambda: missing in driver.js("document.body.innerText"), 10,
-                       f"the page to say that {missing} is missing")
-    check(driver.rect(MAIN_WINDOW) is None, f"without {missing} a main window shows")
-    print(f"without {missing}: {driver.js('document.body.innerText').strip()!r}")
+    session.open(page)
+    session.wait_until(lambda: NOT_STARTED in driver.js("document.body.innerText"), 10,
+                       f"the page to say that Knobelwix could not be started {what}")
+    said = driver.js("document.body.innerText").strip()
+    check(why in said and "beendet" not in said,
+          f"{what} the page says {said!r}, which does not name {why!r} or says that it ended")
+    check(driver.rect(MAIN_WINDOW) is None, f"{what} a main window shows")
+    print(f"{what}: {said!r}")
 
 
 def scripts_off(driver):
-    check_says_what_is_missing(driver, "JavaScript")
+    check_says_why_not_started(driver, "Knobelwix.html", "JavaScript", "with scripts off")
 
 
 def no_webassembly(driver):
@@ -726,7 +831,41 @@ def no_webassembly(driver):
     # switch for it is no longer honoured by Chromium.)
     driver.session.call("Page.addScriptToEvaluateOnNewDocument",
                         source="delete globalThis.WebAssembly;")
-    check_says_what_is_missing(driver, "WebAssembly")
+    check_says_why_not_started(driver, "Knobelwix.html", "WebAssembly", "without WebAssembly")
+
+
+# Sites that cannot start, each in a folder of its own beside the whole site: a file left out,
+# or the page's policy without 'wasm-unsafe-eval' (as a server's policy header without it
+# would be); with what the page must name.
+BROKEN_SITES = {
+    "ohne-wasm": ({"Knobelwix.wasm"}, False, "Knobelwix.wasm"),
+    "ohne-js": ({"Knobelwix.js"}, False, "Knobelwix.js"),
+    "ohne-schrift": ({"fonts/KnobelwixSans.woff2"}, False, "Schrift"),
+    "ohne-wasm-eval": (set(), True, "'wasm-unsafe-eval'"),
+}
+
+
+def make_broken_sites(site, served):
+    """Lays out in served the whole site (under "site") and each of BROKEN_SITES, of symbolic
+    links to the site's files."""
+    os.symlink(os.path.abspath(site), os.path.join(served, "site"))
+    for folder, (left_out, strict_policy, _) in BROKEN_SITES.items():
+        for name in site_files(site) - left_out:
+            target = os.path.join(served, folder, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if strict_policy and name == "Knobelwix.html":
+                with open(os.path.join(site, name), encoding="utf-8") as file:
+                    page = file.read()
+                check(" 'wasm-unsafe-eval'" in page, "the page's policy has no 'wasm-unsafe-eval'")
+                with open(target, "w", encoding="utf-8") as file:
+                    file.write(page.replace(" 'wasm-unsafe-eval'", ""))
+            else:
+                os.symlink(os.path.abspath(os.path.join(site, name)), target)
+
+
+def cannot_start(driver):
+    for folder, (_, _, why) in BROKEN_SITES.items():
+        check_says_why_not_started(driver, f"{folder}/Knobelwix.html", why, f"in {folder}/")
 
 
 SCENARIOS = {"walk": walk, "titles": titles,
@@ -735,7 +874,9 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "caption-buttons": caption_buttons, "alt-f4": alt_f4,
              "small-viewport": small_viewport,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
-             "no-webassembly": no_webassembly}
+             "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone}
+# Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
+REPORTS_ERRORS = {"cannot-start"}
 # Scripts switched off in the browser's settings, as a user does.
 CHROMIUM_ARGUMENTS = {"scripts-off": ["--blink-settings=scriptEnabled=false"]}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
@@ -753,6 +894,11 @@ def main(argv):
     if tools_missing(missing_tools()):
         return 1
     check(os.path.isfile(os.path.join(site, "Knobelwix.html")), f"no Knobelwix.html in {site}")
+    if scenario == "cannot-start":
+        served = tempfile.mkdtemp(prefix="knobelwix-broken-sites-")
+        atexit.register(shutil.rmtree, served, True)
+        make_broken_sites(site, served)
+        site = served
     drivers = []
     viewport, ratio = BROWSERS.get(scenario, ((1024, 768), 1))
 
@@ -767,7 +913,8 @@ def main(argv):
         drivers.append(driver)
         SCENARIOS[scenario](driver)
         problems = session.console_problems()
-        check(not problems, "the page reported errors: " + "; ".join(problems))
+        check(not problems or scenario in REPORTS_ERRORS,
+              "the page reported errors: " + "; ".join(problems))
 
     def details(session):
         lines = [session.browser_state(), "page console:"]
