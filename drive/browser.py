@@ -18,6 +18,7 @@ import struct
 import threading
 import time
 import urllib.parse
+import zlib
 
 from session import Session, SessionError, stop
 
@@ -35,6 +36,44 @@ def find_chromium():
 
 def missing_tools():
     return [] if find_chromium() else ["chromium"]
+
+
+def decode_png(data):
+    """The rows of (red, green, blue) of an 8-bit RGB or RGBA PNG without interlacing, as the
+    browser's screenshots are."""
+    width, height, depth, kind, _, _, interlace = struct.unpack("!IIBBBBB", data[16:29])
+    if depth != 8 or kind not in (2, 6) or interlace:
+        raise ValueError(f"a PNG of depth {depth}, colour type {kind}, interlace {interlace}")
+    chunks, at = [], 8
+    while at < len(data):
+        length, name = struct.unpack("!I4s", data[at:at + 8])
+        if name == b"IDAT":
+            chunks.append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    step = 3 if kind == 2 else 4
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind_of_filter, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = row[i - step] if i >= step else 0
+            up, up_left = previous[i], previous[i - step] if i >= step else 0
+            if kind_of_filter == 1:
+                row[i] = (row[i] + left) & 0xFF
+            elif kind_of_filter == 2:
+                row[i] = (row[i] + up) & 0xFF
+            elif kind_of_filter == 3:
+                row[i] = (row[i] + (left + up) // 2) & 0xFF
+            elif kind_of_filter == 4:
+                guess = left + up - up_left
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - up_left), 2, up_left))
+                row[i] = (row[i] + near[2]) & 0xFF
+        rows.append([tuple(row[x:x + 3]) for x in range(0, stride, step)])
+        previous = row
+    return rows
 
 
 # --- the page's server ------------------------------------------------------------------------
@@ -519,6 +558,15 @@ class BrowserSession(Session):
             return
         with open(path, "wb") as file:
             file.write(base64.b64decode(shot))
+
+    def pixels(self, rect):
+        """The colours the page shows in rect (CSS pixels of the viewport, as an element's
+        bounding box gives them), as rows of (red, green, blue) at the device's pixels."""
+        clip = dict(x=rect["left"], y=rect["top"], width=rect["width"], height=rect["height"],
+                    scale=1)
+        shot = base64.b64decode(self.call("Page.captureScreenshot", format="png",
+                                          clip=clip)["data"])
+        return decode_png(shot)
 
     def browser_state(self):
         """Whether Chromium still runs, and if not how it ended, with its last words: a browser

@@ -21,6 +21,12 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               program with data-exit-code 0.
   alt-f4      Alt+F4 closes each box as its close box does, and in the main window ends the
               program with data-exit-code 0.
+  forced-colours
+              forced colours (a high contrast theme): every caption button's glyph and both box
+              icons show, and an active caption bar looks unlike an inactive one.
+  reduced-motion
+              a click beside a box flashes its caption bar, and under reduced motion shows one
+              steady highlight instead.
   small-viewport
               a viewport smaller than the window: it stands at the page's origin.
   accessibility
@@ -663,6 +669,112 @@ def phone(driver):
     driver.wait_for_exit("a tap on Schließen")
 
 
+# --- forced colours and motion ---------------------------------------------------------------
+
+
+def colour_shares(driver, selector, inset=0):
+    """The colours inside what the selector finds (less inset CSS px each side), each with the
+    share of the pixels it covers, the commonest first."""
+    rect = driver.rect(selector)
+    check(rect is not None, f"nothing shows for {selector}")
+    rect = {"left": rect["left"] + inset, "top": rect["top"] + inset,
+            "width": rect["width"] - 2 * inset, "height": rect["height"] - 2 * inset}
+    counts = {}
+    for row in driver.session.pixels(rect):
+        for colour in row:
+            counts[colour] = counts.get(colour, 0) + 1
+    total = sum(counts.values())
+    return sorted(((colour, count / total) for colour, count in counts.items()),
+                  key=lambda entry: -entry[1])
+
+
+def check_drawn(driver, selector, what, least_share):
+    """Beside the commonest colour inside, at least least_share of the pixels show another:
+    a glyph or mark drawn on its face."""
+    shares = colour_shares(driver, selector, inset=2)
+    drawn = 1 - shares[0][1]
+    check(drawn >= least_share,
+          f"{what}: only {drawn:.0%} of its pixels differ from its face {shares[0][0]}, so "
+          "its glyph does not show")
+
+
+def forced_colours(driver):
+    """In forced colours every caption button's glyph and both box icons show on their faces,
+    and an active caption bar looks unlike an inactive one."""
+    session = driver.session
+    session.emulate_media(forced_colors="active")
+    driver.start()
+    check(driver.js("matchMedia('(forced-colors: active)').matches"),
+          "the browser does not emulate forced colours")
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    for button in ("minimise", "maximise", "close"):
+        check_drawn(driver, caption_button(button), f"the {button} box", 0.05)
+    bar = MAIN_WINDOW + " .kw-caption-bar"
+    active = colour_shares(driver, bar)[0][0]
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report")
+    inactive = colour_shares(driver, bar)[0][0]
+    box_bar = colour_shares(driver, "[data-box] .kw-caption-bar")[0][0]
+    check(inactive != active and box_bar == active,
+          f"the caption bars: the main window's {active} when active and {inactive} behind "
+          f"a box, the box's {box_bar}: an active and an inactive one look alike")
+    check_drawn(driver, '[data-box] [data-caption-button="close"]', "the box's close box", 0.05)
+    check_drawn(driver, "[data-box] [data-icon]", "the error icon", 0.15)
+    driver.close_box("Enter", "the error report")
+    session.key("Alt+I")
+    expect_information_box(driver, "Alt+I")
+    check_drawn(driver, "[data-box] [data-icon]", "the information icon", 0.15)
+    driver.close_box("Enter", "the information box")
+    # A maximised and a minimised window's box restores: another glyph.
+    for button in ("maximise", "minimise"):
+        click(driver, caption_button(button), f"{button} box")
+        check_drawn(driver, caption_button(button), f"the {button} box's restore glyph", 0.05)
+        click(driver, caption_button(button), f"{button} box")
+
+
+def caption_states_while_clicked_beside(driver):
+    """The caption bar of the open box, sampled in every frame for 0.8 s after a click beside
+    the box: each state it showed, in order, with repeats folded."""
+    session = driver.session
+    for kind in ("mousePressed", "mouseReleased"):
+        session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1,
+                     x=3, y=3)
+    states = driver.js("""new Promise(done => {
+        const bar = document.querySelector("[data-box] .kw-caption-bar");
+        const seen = [], start = performance.now();
+        (function sample() {
+            const style = getComputedStyle(bar);
+            const state = [style.backgroundImage, style.backgroundColor, style.color,
+                           style.outlineStyle, style.outlineColor].join(" ");
+            if (seen[seen.length - 1] !== state)
+                seen.push(state);
+            if (performance.now() - start < 800)
+                requestAnimationFrame(sample);
+            else
+                done(seen);
+        })();
+    })""")
+    return states
+
+
+def reduced_motion(driver):
+    """A click beside a box flashes its caption bar; under reduced motion it shows one steady
+    highlight instead: one state and back to rest, never on and off again."""
+    session = driver.session
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report")
+    flashed = caption_states_while_clicked_beside(driver)
+    check(len(flashed) >= 4, f"a click beside the box flashed its caption bar through only "
+                             f"{flashed}")
+    session.emulate_media(prefers_reduced_motion="reduce")
+    steady = caption_states_while_clicked_beside(driver)
+    check(len(steady) == 2, f"under reduced motion a click beside the box took its caption "
+                            f"bar through {steady}, not one highlight and back")
+    check(driver.boxes()[0]["focusInside"], "a click beside the box took the focus out of it")
+
+
 def small_viewport(driver):
     # Headless Chromium keeps its window at least 500 pixels wide; the page's viewport can be
     # made smaller.
@@ -874,7 +986,8 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "caption-buttons": caption_buttons, "alt-f4": alt_f4,
              "small-viewport": small_viewport,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
-             "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone}
+             "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone,
+             "forced-colours": forced_colours, "reduced-motion": reduced_motion}
 # Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
 REPORTS_ERRORS = {"cannot-start"}
 # Scripts switched off in the browser's settings, as a user does.
