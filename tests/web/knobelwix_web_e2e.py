@@ -21,6 +21,8 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               program with data-exit-code 0.
   alt-f4      Alt+F4 closes each box as its close box does, and in the main window ends the
               program with data-exit-code 0.
+  box-text    the information box's text selected by a drag and a double click, the focus
+              kept on its button, copied whole by Ctrl+C and in part by the copy command.
   forced-colours
               forced colours (a high contrast theme): every caption button's glyph and both box
               icons show, and an active caption bar looks unlike an inactive one.
@@ -669,6 +671,66 @@ def phone(driver):
     driver.wait_for_exit("a tap on Schließen")
 
 
+def mouse(driver, kind, x, y, count=1):
+    driver.session.call("Input.dispatchMouseEvent", type=kind, button="left", clickCount=count,
+                        buttons=1 if kind != "mouseReleased" else 0, x=x, y=y)
+
+
+def selection(driver):
+    return driver.js("getSelection().toString()")
+
+
+def box_text(driver):
+    """The information box's text selected by a drag and by a double click, the focus still
+    on its button; a click on its background keeps the focus there too; Ctrl+C copies the
+    whole box still, and the browser's own copy command (the context menu's) the selection."""
+    session = driver.session
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.grant_clipboard()
+    session.key("Alt+I")
+    box = expect_information_box(driver, "Alt+I")
+    text = driver.rect("[data-box] [data-text]")
+    line = 13  # the box text's line height, CSS px
+    # Along the second line, from its start to its middle.
+    y = text["top"] + line * 1.5
+    mouse(driver, "mousePressed", text["left"] + 1, y)
+    mouse(driver, "mouseMoved", text["left"] + text["width"] / 4, y)
+    mouse(driver, "mouseMoved", text["left"] + text["width"] / 2, y)
+    mouse(driver, "mouseReleased", text["left"] + text["width"] / 2, y)
+    dragged = selection(driver)
+    check(len(dragged) > 5 and "Kleines \"Knobelwix-Programm\"".startswith(dragged[:20])
+          and box["text"].find(dragged) >= 0,
+          f"a drag along the box's second line selected {dragged!r}")
+    check(driver.boxes()[0]["focusInside"] and driver.js("document.activeElement.dataset.button")
+          == "OK", "after a drag over the box's text the focus is not on its button")
+    # A double click on the contact address's last word.
+    y = text["top"] + text["height"] - line / 2
+    x = text["left"] + text["width"] - 4
+    for count in (1, 2):
+        mouse(driver, "mousePressed", x, y, count)
+        mouse(driver, "mouseReleased", x, y, count)
+    word = selection(driver)
+    check(word and "knobelwix@example.org".endswith(word.strip()),
+          f"a double click on the contact address selected {word!r}")
+    # The native copy command, as the context menu gives it, copies the selection.
+    session.set_clipboard("(nothing copied)")
+    session.call("Runtime.evaluate", expression="document.execCommand('copy')", userGesture=True)
+    session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
+                       "the copy command to copy the selection")
+    check(session.clipboard() == word, f"the copy command copied {session.clipboard()!r}, not "
+                                       f"the selection {word!r}")
+    check_information_copy(driver)
+    # A click on the box's background, beside its icon.
+    mouse(driver, "mousePressed", box["rect"]["left"] + 6, box["rect"]["top"] +
+          box["rect"]["height"] - 6)
+    mouse(driver, "mouseReleased", box["rect"]["left"] + 6, box["rect"]["top"] +
+          box["rect"]["height"] - 6)
+    check(driver.js("document.activeElement.dataset.button") == "OK",
+          "a click on the box's background took the focus from its button")
+    driver.close_box("Enter", "the information box")
+
+
 # --- forced colours and motion ---------------------------------------------------------------
 
 
@@ -987,7 +1049,8 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "small-viewport": small_viewport,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone,
-             "forced-colours": forced_colours, "reduced-motion": reduced_motion}
+             "forced-colours": forced_colours, "reduced-motion": reduced_motion,
+             "box-text": box_text}
 # Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
 REPORTS_ERRORS = {"cannot-start"}
 # Scripts switched off in the browser's settings, as a user does.

@@ -55,10 +55,16 @@
     ok.addEventListener("click", function () { closeBox(box); });
     win.close.addEventListener("click", function () { closeBox(box); });
     page.dragByCaption(box, win.bar, frame);
-    // A click into the box's background leaves the focus on its button.
+    // A click into the box's background leaves the focus on its button. Its text can be
+    // selected (to copy a part of it by the context menu): a press there takes the focus to the
+    // text for as long as it is held, inside the box, and it goes back to the button after.
+    textElement.tabIndex = -1;
     frame.addEventListener("mousedown", function (event) {
-      if (event.target !== ok)
+      if (event.target !== ok && !textElement.contains(event.target))
         event.preventDefault();
+    });
+    textElement.addEventListener("mouseup", function () {
+      ok.focus({preventScroll: true});
     });
     boxes[id] = box;
     // Laid out hidden, so that it can be measured before it is shown.
