@@ -60,11 +60,17 @@
     // text for as long as it is held, inside the box, and it goes back to the button after.
     textElement.tabIndex = -1;
     frame.addEventListener("mousedown", function (event) {
-      if (event.target !== ok && !textElement.contains(event.target))
+      if (event.target === ok)
+        return;
+      if (!textElement.contains(event.target)) {
         event.preventDefault();
-    });
-    textElement.addEventListener("mouseup", function () {
-      ok.focus({preventScroll: true});
+        return;
+      }
+      // Wherever the press ends, also outside the box.
+      document.addEventListener("mouseup", function () {
+        if (ok.isConnected)
+          ok.focus({preventScroll: true});
+      }, {once: true, capture: true});
     });
     boxes[id] = box;
     // Laid out hidden, so that it can be measured before it is shown.
