@@ -21,6 +21,9 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               program with data-exit-code 0.
   alt-f4      Alt+F4 closes each box as its close box does, and in the main window ends the
               program with data-exit-code 0.
+  embedded    the page in an iframe between two links of another page: Tab enters at the
+              field and leaves after the last stop, Shift+Tab the other way, and an open box
+              keeps the focus.
   box-text    the information box's text selected by a drag and a double click, the focus
               kept on its button, copied whole by Ctrl+C and in part by the copy command.
   forced-colours
@@ -62,7 +65,7 @@ import urllib.parse
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
 from browser import BrowserSession, missing_tools  # noqa: E402
-from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
+from pagedriver import MAIN_WINDOW, START_TIMEOUT, PageDriver, control  # noqa: E402
 from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
 
 MAIN_CAPTION = "Knobelwix (V0.9)"
@@ -731,6 +734,73 @@ def box_text(driver):
     driver.close_box("Enter", "the information box")
 
 
+# --- embedded in another page ----------------------------------------------------------------
+
+HOST_PAGE = """<!DOCTYPE html>
+<html lang="de"><head><meta charset="utf-8"><title>Gastgeber</title>
+<link rel="icon" href="data:,"></head>
+<body><p><a id="before" href="#before">Vorher</a></p>
+<iframe title="Knobelwix" src="site/Knobelwix.html" width="400" height="360"></iframe>
+<p><a id="after" href="#after">Nachher</a></p></body></html>
+"""
+
+
+def focus_in_host(driver):
+    """Where the keyboard's focus is: ("frame", the control's name or what else has it) or
+    ("host", the host page's element's id or tag)."""
+    return tuple(driver.js("""(() => {
+        const active = document.activeElement;
+        if (active && active.tagName === "IFRAME") {
+            const inner = active.contentDocument.activeElement;
+            return ["frame", inner?.closest("[data-control], [data-button]")
+                             ?.getAttribute(inner.dataset.button ? "data-button"
+                                            : "data-control")
+                             ?? inner?.tagName ?? null];
+        }
+        return ["host", active?.id || active?.tagName || null];
+    })()"""))
+
+
+def embedded(driver):
+    """In an iframe between two links of another page: Tab from the first link enters at the
+    count field, walks the tab order and leaves after the last stop for the second link;
+    Shift+Tab comes back at the last stop and leaves before the first; an open box keeps the
+    focus to itself."""
+    session = driver.session
+    session.open("host.html")
+    session.wait_until(lambda: driver.js("document.querySelector('iframe').contentDocument"
+                                         ".documentElement.hasAttribute('data-ready')"),
+                       START_TIMEOUT, "the embedded page's main window to show")
+    walked = []
+    for _ in range(1 + len(TAB_ORDER) + 1):
+        session.key("Tab")
+        walked.append(focus_in_host(driver))
+    expected = ([("host", "before")] + [("frame", name) for name in TAB_ORDER]
+                + [("host", "after")])
+    check(walked == expected, f"Tab through the host page went {walked}, not {expected}")
+    back = []
+    for _ in range(len(TAB_ORDER) + 1):
+        session.key("Shift+Tab")
+        back.append(focus_in_host(driver))
+    expected = [("frame", name) for name in TAB_ORDER[::-1]] + [("host", "before")]
+    check(back == expected, f"Shift+Tab back went {back}, not {expected}")
+
+    session.key("Tab")
+    check(focus_in_host(driver) == ("frame", "EdtAnzahl"),
+          f"Tab from the first link put the focus at {focus_in_host(driver)}")
+    session.key("Enter")
+    frame = "document.querySelector('iframe').contentDocument"
+    session.wait_until(lambda: driver.js(f"{frame}.querySelector('[data-box]') !== null"), 5,
+                       "Enter in the embedded field to open the error report")
+    for chord in ("Tab", "Tab", "Shift+Tab", "Shift+Tab"):
+        session.key(chord)
+        check(focus_in_host(driver) == ("frame", "OK"),
+              f"with the box open, {chord} put the focus at {focus_in_host(driver)}")
+    session.key("Enter")
+    session.wait_until(lambda: focus_in_host(driver) == ("frame", "EdtAnzahl"), 5,
+                       "the focus back in the embedded field after the box")
+
+
 # --- forced colours and motion ---------------------------------------------------------------
 
 
@@ -1050,7 +1120,7 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone,
              "forced-colours": forced_colours, "reduced-motion": reduced_motion,
-             "box-text": box_text}
+             "box-text": box_text, "embedded": embedded}
 # Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
 REPORTS_ERRORS = {"cannot-start"}
 # Scripts switched off in the browser's settings, as a user does.
@@ -1070,10 +1140,15 @@ def main(argv):
     if tools_missing(missing_tools()):
         return 1
     check(os.path.isfile(os.path.join(site, "Knobelwix.html")), f"no Knobelwix.html in {site}")
-    if scenario == "cannot-start":
-        served = tempfile.mkdtemp(prefix="knobelwix-broken-sites-")
+    if scenario in ("cannot-start", "embedded"):
+        served = tempfile.mkdtemp(prefix="knobelwix-sites-")
         atexit.register(shutil.rmtree, served, True)
-        make_broken_sites(site, served)
+        if scenario == "cannot-start":
+            make_broken_sites(site, served)
+        else:
+            os.symlink(os.path.abspath(site), os.path.join(served, "site"))
+            with open(os.path.join(served, "host.html"), "w", encoding="utf-8") as file:
+                file.write(HOST_PAGE)
         site = served
     drivers = []
     viewport, ratio = BROWSERS.get(scenario, ((1024, 768), 1))

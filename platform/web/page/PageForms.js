@@ -293,13 +293,45 @@
                       MEASURED_AT);
   }
 
+  // The browser's own order of the controls is the form's tab order, so that it enters the
+  // window at its first tab stop (Tab from the page around it) or at its last (Shift+Tab), and
+  // leaves it after the last one for the next element of an embedding page.
+  function numberTabStops(form) {
+    var first = _KnobelwixFirstTabStop(form.id);
+    for (var at = first, position = 1; at >= 0; ++position) {
+      form.controls[at].tabIndex = position;
+      at = _KnobelwixNextTabStop(form.id, at, 0);
+      if (at === first)
+        break;
+    }
+  }
+
+  // In a frame of another page, Tab from the last tab stop and Shift+Tab from the first move on
+  // to that page, so that the window is no trap for the keyboard; on a page of its own the walk
+  // goes round inside the window, as on the desktop.
+  var embedded = window.self !== window.top;
+
+  function leavesWindow(form, from, to, backwards) {
+    if (!embedded || from < 0 || to < 0)
+      return false;
+    var step = form.controls[to].tabIndex - form.controls[from].tabIndex;
+    return backwards ? step >= 0 : step <= 0;
+  }
+
   function showForm(formId, focusIndex) {
     var form = forms[formId];
+    if (!form.numbered) {
+      form.numbered = true;
+      numberTabStops(form);
+    }
     form.frame.hidden = false;
     page.place(form);
     form.focus = focusIndex;
     showDefaultFrame(form, focusIndex);
-    restoreFocus(form);
+    // In a frame the window takes no focus from the page around it; that page's Tab or a
+    // click brings it in.
+    if (!embedded || document.hasFocus())
+      restoreFocus(form);
     document.documentElement.setAttribute("data-ready", "");
   }
 
@@ -334,11 +366,16 @@
 
   function onFormKey(event, form) {
     if (event.key === "Tab") {
-      // Tab and Shift+Tab walk the form's tab stops and never leave it.
-      event.preventDefault();
-      if (event.ctrlKey || event.altKey)
+      // Tab and Shift+Tab walk the form's tab stops.
+      if (event.ctrlKey || event.altKey) {
+        event.preventDefault();
         return;
-      var next = _KnobelwixNextTabStop(form.id, focusedIndex(form), event.shiftKey ? 1 : 0);
+      }
+      var from = focusedIndex(form);
+      var next = _KnobelwixNextTabStop(form.id, from, event.shiftKey ? 1 : 0);
+      if (leavesWindow(form, from, next, event.shiftKey))
+        return;  // the browser's own Tab takes the focus on to the embedding page
+      event.preventDefault();
       if (next >= 0)
         moveFocus(form, next);
       return;
