@@ -11,8 +11,9 @@ bare_window.html from BARE_SITE N times each, alternately, and measures in the p
     one line of text in a window of the main window's size, Knobelwix its whole main window;
   - start to window painted: to the first animation frame in which the main window
     [data-form="Form1"] is in the page and shown;
-once on the machine's own loopback and once on an emulated line of 50 ms latency and 10 Mbit/s
-each way (DevTools' Network.emulateNetworkConditions), where what is fetched after what counts.
+once on the machine's own loopback and twice on an emulated line of 50 ms latency and 10 Mbit/s
+each way (DevTools' Network.emulateNetworkConditions), where what is fetched after what counts:
+with the files as they are, and gzip-compressed as a server set up for it sends them.
 Then, M times each in one page of Knobelwix, from the Enter key (a listener ahead of the page's
 own) to the result box shown in the page (a mutation observer) and to the first animation frame
 with it (its paint, which waits for the display's next frame), for the count 1 and the largest
@@ -97,7 +98,10 @@ def bench_value(session, name):
 SLOW_LINE = dict(offline=False, latency=50, downloadThroughput=10e6 / 8,
                  uploadThroughput=10e6 / 8)
 FAST_LINE = dict(offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
-TARGETS = {"loopback": 1.1, "50 ms, 10 Mbit/s": 1.3}
+# Each line: how the pages come (emulated line, answers gzip-compressed) and the target for
+# Knobelwix's first contentful paint over the bare page's.
+LINES = {"loopback": (FAST_LINE, False, 1.1), "50 ms, 10 Mbit/s": (SLOW_LINE, False, 1.3),
+         "50 ms, 10 Mbit/s, gzip": (SLOW_LINE, True, 1.3)}
 
 
 def one_start(session, path):
@@ -134,13 +138,15 @@ def measure(site, bare_site, runs, count_runs):
                 one_start(session, path)
             loaded = first_visit(session, site)
             starts = {}
-            for line, conditions in (("loopback", FAST_LINE), ("50 ms, 10 Mbit/s", SLOW_LINE)):
+            for line, (conditions, compressed_answers, _) in LINES.items():
                 session.call("Network.emulateNetworkConditions", **conditions)
+                session.server.compress = compressed_answers
                 starts[line] = {name: [] for name in pages}
                 for _ in range(runs):
                     for name, path in pages.items():
                         starts[line][name].append(one_start(session, path))
             session.call("Network.emulateNetworkConditions", **FAST_LINE)
+            session.server.compress = False
 
             driver = PageDriver(session, pages["Knobelwix"])
             driver.start()
@@ -174,13 +180,13 @@ def report(starts, boxes, runs, count_runs, version, loaded):
           f"{loaded[2]:,} sent gzip-compressed (level 6, where it makes a file smaller)")
     print(f"\nStart-up in headless {version}, {runs} loads each, alternately "
           f"(median [min - max]); load average {os.getloadavg()[0]:.2f}\n")
-    print(f"{'':42}{'Knobelwix':>26}{'bare page':>26}{'Knobelwix vs bare':>20}{'target':>9}")
+    print(f"{'':48}{'Knobelwix':>26}{'bare page':>26}{'Knobelwix vs bare':>20}{'target':>9}")
     for line, pages in starts.items():
         for column, what in enumerate(("first contentful paint", "window painted")):
             knobelwix = summary([run[column] for run in pages["Knobelwix"]])
             bare = summary([run[column] for run in pages["bare page"]])
-            target = f"{TARGETS[line]:.1f} x" if column == 0 else ""
-            print(f"{what + ' (' + line + ', ms)':42}"
+            target = f"{LINES[line][2]:.1f} x" if column == 0 else ""
+            print(f"{what + ' (' + line + ', ms)':48}"
                   f"{knobelwix[0]:>10.1f} [{knobelwix[1]:6.1f} - {knobelwix[2]:6.1f}]"
                   f"{bare[0]:>10.1f} [{bare[1]:6.1f} - {bare[2]:6.1f}]"
                   f"{knobelwix[0] / bare[0]:>18.2f} x{target:>9}")

@@ -9,6 +9,7 @@ Python's standard library only.
 """
 
 import base64
+import gzip
 import http.server
 import json
 import os
@@ -82,7 +83,8 @@ def decode_png(data):
 class SiteServer:
     """Serves one folder on 127.0.0.1 at a free port in a thread of its own and notes every
     request (method, path, status). aliases maps a further name onto a file of the folder, so
-    that one page can be served under another name without a copy."""
+    that one page can be served under another name without a copy; with compress, the answers
+    are sent gzip-compressed where the browser accepts it, as a server set up for it does."""
 
     # What a web server tells a browser about each file of the site; .wasm must be
     # application/wasm, or the browser will not compile it while it streams in.
@@ -92,9 +94,14 @@ class SiteServer:
              ".woff2": "font/woff2", ".woff": "font/woff", ".ttf": "font/ttf",
              ".otf": "font/otf", ".json": "application/json"}
 
-    def __init__(self, folder, aliases=None):
+    # What a server that compresses its answers compresses: text and the module; the fonts and
+    # images are compressed already.
+    COMPRESSED = (".html", ".htm", ".js", ".css", ".wasm", ".json", ".svg", ".txt")
+
+    def __init__(self, folder, aliases=None, compress=False):
         self.folder = os.path.abspath(folder)
         self.aliases = dict(aliases or {})
+        self.compress = compress  # may be changed between requests
         self.requests = []
         self._lock = threading.Lock()
         server = self
@@ -109,6 +116,22 @@ class SiteServer:
             def translate_path(self, path):
                 name = urllib.parse.unquote(urllib.parse.urlsplit(path).path).lstrip("/")
                 return super().translate_path("/" + server.aliases.get(name, name))
+
+            def do_GET(self):
+                # gzip at its default level, as a server set up to compress sends the file.
+                path = self.translate_path(self.path)
+                if (not server.compress or "gzip" not in self.headers.get("Accept-Encoding", "")
+                        or not path.endswith(SiteServer.COMPRESSED) or not os.path.isfile(path)):
+                    super().do_GET()
+                    return
+                with open(path, "rb") as file:
+                    body = gzip.compress(file.read(), compresslevel=6, mtime=0)
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
 
             def end_headers(self):
                 # Every load reads the files afresh, as a first visit does.

@@ -35,8 +35,8 @@
     if (/^script-src/.test(event.effectiveDirective) && /^(wasm-)?eval$/.test(event.blockedURI))
       refusedByPolicy = true;
   });
-  var POLICY = "Der Webserver verbietet der Seite, WebAssembly auszuführen: Seine " +
-               "Content-Security-Policy muss in script-src 'wasm-unsafe-eval' erlauben.";
+  var POLICY = "Die Content-Security-Policy, mit der die Seite ausgeliefert wird, verbietet " +
+               "ihr WebAssembly: Sie muss in script-src 'wasm-unsafe-eval' erlauben.";
 
   // The layouts' faces, loaded before the program measures its layout in them.
   var fonts = Promise.all(Array.from(document.fonts, function (face) {
@@ -60,26 +60,30 @@
     }
   }
 
-  // The module, fetched and compiled here rather than by Emscripten's loader, so that the page
-  // can tell what went wrong. The fetch takes the answer to the page's own preload request.
+  // The module, fetched and compiled here rather than by Emscripten's loader: at once, while
+  // the browser still reads Knobelwix.js, and so that the page can tell what went wrong. The
+  // fetch takes the answer to the page's own preload request.
   var MODULE = "Knobelwix.wasm";
+  var compiled = fetch(MODULE, {credentials: "same-origin"}).then(function (response) {
+    if (!response.ok)
+      throw {reason: "Die Programmdatei " + MODULE + " ließ sich nicht laden (HTTP " +
+                     response.status + ")."};
+    // A server that does not say application/wasm makes streaming compilation refuse.
+    var streams = typeof WebAssembly.compileStreaming === "function" &&
+                  /^application\/wasm\b/.test(response.headers.get("Content-Type") || "");
+    return streams ? WebAssembly.compileStreaming(response)
+                   : response.arrayBuffer().then(function (bytes) {
+                       return WebAssembly.compile(bytes);
+                     });
+  }, function () {
+    throw {reason: "Die Programmdatei " + MODULE + " ließ sich nicht laden."};
+  });
+  compiled.catch(function () {});  // reported once the program's script asks for the module
+
   function instantiate(imports, receive) {
-    fetch(MODULE, {credentials: "same-origin"}).then(function (response) {
-      if (!response.ok)
-        throw {reason: "Die Programmdatei " + MODULE + " ließ sich nicht laden (HTTP " +
-                       response.status + ")."};
-      // A server that does not say application/wasm makes streaming compilation refuse.
-      var streams = typeof WebAssembly.instantiateStreaming === "function" &&
-                    /^application\/wasm\b/.test(response.headers.get("Content-Type") || "");
-      return streams ? WebAssembly.instantiateStreaming(response, imports)
-                     : response.arrayBuffer().then(function (bytes) {
-                         return WebAssembly.instantiate(bytes, imports);
-                       });
-    }, function () {
-      throw {reason: "Die Programmdatei " + MODULE + " ließ sich nicht laden."};
-    }).then(function (result) {
-      receive(result.instance);
-    }, function (error) {
+    compiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports);
+    }).then(receive, function (error) {
       console.error(error.reason || error);
       if (error.reason)
         cannotStart(error.reason);
