@@ -638,7 +638,8 @@ def phone(driver):
     check("user-scalable" not in viewport and "maximum-scale" not in viewport,
           f"the page's viewport settings {viewport!r} limit the user's zoom")
 
-    # A tap on each control and caption button, and in each box.
+    # A tap on each control and caption button, and in each box; first on the field, with
+    # the focus elsewhere, so that the tap is what brings it there.
     session.key("Shift+Tab")
     tap(driver, control("EdtAnzahl"), "field")
     driver.wait_for_focus("EdtAnzahl", "a tap to put the focus in the field")
