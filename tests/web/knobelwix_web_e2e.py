@@ -45,7 +45,8 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               scaled as a whole to most of the screen's width, the field's text large enough
               that no browser zooms into it, zoom left to the user, and a tap works on every
               control, caption button and box.
-  requests    a walk, then every request the page made was for a file of the site, nothing
+  requests    a walk, then every request the page made was for a file of the site (the module,
+              its script and the fonts asked for once, by the page's HTML itself), nothing
               was stored (cookies, local and session storage, IndexedDB, caches), the page
               carries its Content-Security-Policy and nothing broke it.
 
@@ -992,6 +993,24 @@ def site_files(site):
     return files
 
 
+# What the first paint waits for, which the page's HTML itself asks for as it is read.
+FIRST_PAINT_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
+                     "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
+
+
+def check_asked_for_at_once(session):
+    """The HTML's parser asked for each file the first paint needs (no script first), and once:
+    the scripts that use them took the answers to those requests."""
+    asked = {}
+    for event in session.devtools.events_of("Network.requestWillBeSent", session.page):
+        name = urllib.parse.unquote(urllib.parse.urlsplit(event["request"]["url"]).path)
+        asked.setdefault(name.lstrip("/"), []).append(event["initiator"]["type"])
+    wrong = {name: asked.get(name) for name in FIRST_PAINT_NEEDS
+             if asked.get(name) != ["parser"]}
+    check(not wrong, "of the files the first paint needs, these were not asked for once by the "
+                     f"page's HTML (who asked, each time): {wrong}")
+
+
 def requests(driver):
     session = driver.session
     driver.start()
@@ -1015,6 +1034,7 @@ def requests(driver):
     check(not strays, f"the page asked for what is not a file of the site: {strays}")
     failed = [entry for entry in session.server.logged() if entry[2] != 200]
     check(not failed, f"the server answered requests with an error: {failed}")
+    check_asked_for_at_once(session)
 
     stored = driver.js("""(async () => ({
         cookie: document.cookie,
