@@ -709,14 +709,22 @@ def box_text(driver):
           f"a drag along the box's second line selected {dragged!r}")
     check(driver.boxes()[0]["focusInside"] and driver.js("document.activeElement.dataset.button")
           == "OK", "after a drag over the box's text the focus is not on its button")
-    # A double click on the contact address's last word.
-    y = text["top"] + text["height"] - line / 2
-    x = text["left"] + text["width"] - 4
+    # A double click in the middle of the contact address's word "example".
+    word_at = driver.js("""(() => {
+        const node = document.querySelector("[data-box] [data-text]").firstChild;
+        const range = document.createRange();
+        const at = node.data.lastIndexOf("example");
+        range.setStart(node, at);
+        range.setEnd(node, at + "example".length);
+        const rect = range.getBoundingClientRect();
+        return [rect.left + rect.width / 2, rect.top + rect.height / 2];
+    })()""")
+    x, y = word_at
     for count in (1, 2):
         mouse(driver, "mousePressed", x, y, count)
         mouse(driver, "mouseReleased", x, y, count)
     word = selection(driver)
-    check(word and "knobelwix@example.org".endswith(word.strip()),
+    check(word and "example" in word and word in "knobelwix@example.org",
           f"a double click on the contact address selected {word!r}")
     # The native copy command, as the context menu gives it, copies the selection.
     session.set_clipboard("(nothing copied)")
