@@ -7,14 +7,17 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
 127.0.0.1 by the test itself. Scenarios:
   walk        the window's caption, client size, layout and centring, focus in the field;
               Enter on the empty field and abc: the error report, its text and copy; 12 and
-              Enter: the result box, modal, its copy, focus back, again with Enter and Alt+L;
-              Alt+I, taken from the browser: the information box and its copy; Tab and
-              Shift+Tab inside the form, Enter and a letter on a button, a box's close box,
-              Escape doing nothing; Alt+S: the program ends with data-exit-code 0.
-  titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
+              Enter: the result box, modal, its copy, focus back with the field's text
+              selected, again with Enter and Alt+L; Alt+I, taken from the browser: the
+              information box and its copy; Tab and Shift+Tab inside the form, Enter (but not
+              Shift, Ctrl or Alt+Enter) and a letter on a button, a box's close box, Escape
+              doing nothing; Alt+S: the program ends with data-exit-code 0.
+  titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes;
+              index.html is Knobelwix, as the folder's address is.
   density-1.25, density-2
               a device pixel ratio of 1.25 (120 dpi) or 2: the window and its controls scaled by
-              the density rule, centred, the double-sized images drawn.
+              the density rule at the served font's text height, centred, the double-sized
+              images drawn.
   caption-buttons
               the main window's maximise box fills the viewport and restores, its minimise box
               leaves the caption bar and restores with the focus back, its close box ends the
