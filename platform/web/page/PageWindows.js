@@ -24,19 +24,20 @@
     return {width: clientWidth + FRAME_WIDTH, height: clientHeight + FRAME_HEIGHT};
   }
 
-  // On a touch screen the windows are scaled as a whole, so that the main window takes most of
-  // the screen's narrower side (and never more than its height) in either orientation; the
-  // layout inside stays as it is. A desktop's windows keep their pixels.
+  // On a narrow touch screen (a phone's: its narrower side less than two windows wide) the
+  // windows are scaled as a whole, so that the main window takes most of that side (and never
+  // more than the screen's height) in either orientation; the layout inside stays as it is. A
+  // desktop's and a tablet's windows keep their pixels.
   var touchScreen = window.matchMedia("(pointer: coarse)");
   var scale = 1;
 
   function scaleFor(size) {
-    if (!touchScreen.matches)
-      return 1;
     var room = viewportSize();
+    var narrower = Math.min(room.width, room.height);
+    if (!touchScreen.matches || narrower >= 2 * size.width)
+      return 1;
     var fill = 0.95;
-    return Math.min(fill * Math.min(room.width, room.height) / size.width,
-                    fill * room.height / size.height);
+    return Math.min(fill * narrower / size.width, fill * room.height / size.height);
   }
 
   function applyScale(frame) {
