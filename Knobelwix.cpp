@@ -2,7 +2,6 @@
 
 #include "MessageBoxes.h"
 #include "TApplication.h"
-#include "ToolkitFree.h"
 #include "uKnobelwix.h"
 
 int main()

@@ -44,11 +44,11 @@ def measure(programs, runs, wine, wineserver, wine_env):
         watcher = MapWatcher(session.display)
         try:
             # The first starts warm the page cache, the server and its desktop.
-            starts, peaks = alternate_starts(session, watcher, programs, runs, launcher=[wine])
+            figures = alternate_starts(session, watcher, programs, runs, launcher=[wine])
         finally:
             watcher.close()
             subprocess.run([wineserver, "-k"], env=session.env)
-    return starts, peaks
+    return figures["shown"], figures["peak"]
 
 
 def wine_version(wine):

@@ -132,8 +132,9 @@ def measure(site, bare_site, runs, count_runs):
         os.symlink(os.path.abspath(site), os.path.join(served, "knobelwix"))
         os.symlink(os.path.abspath(bare_site), os.path.join(served, "bare"))
         pages = {"Knobelwix": "knobelwix/Knobelwix.html", "bare page": "bare/bare_window.html"}
-        with BrowserSession(served) as session:
-            session.call("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
+        # Chromium's: the emulated line is a DevTools call.
+        with BrowserSession(served, browser="chromium") as session:
+            session.add_start_script(WATCH)
             for path in pages.values():  # the first loads warm the disk cache
                 one_start(session, path)
             loaded = first_visit(session, site)
@@ -157,7 +158,7 @@ def measure(site, bare_site, runs, count_runs):
                 for count in boxes:
                     boxes[count].append(enter_to_box(session, driver, count))
             boxes = {count: tuple(zip(*runs)) for count, runs in boxes.items()}
-            version = session.devtools.call("Browser.getVersion")["product"]
+            version = session.browser_version()
     return starts, boxes, version, loaded
 
 
@@ -208,8 +209,9 @@ def main():
     parser.add_argument("--runs", type=int, default=25)
     parser.add_argument("--count-runs", type=int, default=5)
     args = parser.parse_args()
-    if missing_tools():
-        sys.exit("missing tools: chromium (scripts/install-deps.sh web)")
+    missing = missing_tools("chromium")
+    if missing:
+        sys.exit(f"missing tools: {', '.join(missing)} (scripts/install-deps.sh web)")
     results = measure(args.site, args.bare_site, args.runs, args.count_runs)
     report(*results[:2], args.runs, args.count_runs, *results[2:])
 

@@ -1,9 +1,9 @@
 # Fails the build when a file that writes the version out by hand names another one than
 # debian/changelog: the program's captions and information text, the metainfo's newest release,
-# and the tests and drivers that expect them.
+# the README's file names of the package and the ZIPs, and the tests and drivers that expect them.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(checked
-    ui/uKnobelwix.ui ui/InformationText.cpp packaging/org.example.knobelwix.metainfo.xml)
+    ui/uKnobelwix.ui ui/InformationText.cpp packaging/org.example.knobelwix.metainfo.xml README.md)
 file(GLOB_RECURSE expecting RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.py
      ${PROJECT_SOURCE_DIR}/drive/*.py)

@@ -4,8 +4,9 @@
 usage: check_version.py VERSION RELEASE_DATE FILE... -- EXPECTING...
 
 Each FILE must carry the version where the program shows it: the layout's caption and heading,
-the first line of the information text, the metainfo's newest release (with its date). In every
-file, FILE and EXPECTING alike, each caption "Knobelwix (V<version>)" must name this version.
+the first line of the information text, the metainfo's newest release (with its date), the
+README's file names of the package and the ZIPs (knobelwix_<version>_..., Knobelwix-<version>-...).
+In every file, FILE and EXPECTING alike, each caption "Knobelwix (V<version>)" must name this version.
 Exits 1 with one line per mismatch.
 """
 
@@ -14,6 +15,8 @@ import sys
 
 CAPTION = re.compile(r"Knobelwix \(V(\d+(?:\.\d+)*)\)")
 RELEASE = re.compile(r'<release version="([^"]*)" date="([^"]*)"')
+# A file name that carries the version: the Debian package's and the ZIPs'.
+FILE_NAME = re.compile(r"[Kk]nobelwix[-_](\d+(?:\.\d+)+)[-_]")
 
 
 def required(path, version, date):
@@ -27,6 +30,10 @@ def required(path, version, date):
     if path.endswith(".metainfo.xml"):
         newest = RELEASE.search(text)
         return [("the newest release", newest.groups() if newest else None, (version, date))]
+    if path.endswith("README.md"):
+        names = FILE_NAME.findall(text)
+        return [("the file names of the package and the ZIPs", names,
+                 [version] * max(len(names), 1))]
     raise SystemExit(f"{path}: no rule for what it must hold")
 
 

@@ -1,42 +1,71 @@
 """A private browser for driving the page of the web build from outside.
 
 BrowserSession serves a folder of static files from a small HTTP server of its own on 127.0.0.1
-(a free port, every request logged), starts headless Chromium with a fresh profile and speaks the
-DevTools protocol to it over a WebSocket: keys go in as the browser's own input events, the page is
-read through its DOM and the browser's accessibility tree, every network request is heard, and
-the page is captured as a picture. The browser end-to-end tests and the web benchmarks use it;
-Python's standard library only.
+(a free port, every request logged) and starts a headless browser with a fresh profile: Chromium,
+spoken to in its DevTools protocol over a pipe (--remote-debugging-pipe), or Firefox, spoken to in
+WebDriver BiDi over its WebSocket (Debian's python3-websocket). Both do the same things the same
+way for a test: keys and mouse clicks go in as the browser's own input events, the page is read
+through its DOM, every network request is heard, and the page is captured as a picture.
+
+The browser is the session's choice: BrowserSession(..., browser="firefox"), or without one the
+environment's KNOBELWIX_BROWSER ("chromium" when unset); chromium_session.py and
+firefox_session.py hold each browser's side. What a browser cannot do for a scenario raises
+NotInThisBrowser, which a scenario reports as skipped with its reason. The browser end-to-end
+tests and the web benchmarks use it.
 """
 
 import base64
 import gzip
 import http.server
+import importlib.util
 import json
 import os
 import shutil
-import socket
 import struct
 import threading
 import time
 import urllib.parse
 import zlib
 
+from scenario import Skipped
 from session import Session, SessionError, stop
 
-# Chromium's name differs between distributions; KNOBELWIX_CHROMIUM names another one.
-CHROMIUM_NAMES = ("chromium", "chromium-browser", "google-chrome")
+BROWSERS = ("chromium", "firefox")
+# Each browser's names differ between distributions; KNOBELWIX_CHROMIUM and KNOBELWIX_FIREFOX
+# name another one.
+PROGRAM_NAMES = {"chromium": ("chromium", "chromium-browser", "google-chrome"),
+                 "firefox": ("firefox-esr", "firefox")}
 CALL_TIMEOUT = 30.0
 
 
-def find_chromium():
-    given = os.environ.get("KNOBELWIX_CHROMIUM")
+def chosen_browser(browser=None):
+    """The browser given, or the one KNOBELWIX_BROWSER names, or Chromium."""
+    browser = browser or os.environ.get("KNOBELWIX_BROWSER") or "chromium"
+    if browser not in BROWSERS:
+        raise ValueError(f"no browser {browser!r}: one of {', '.join(BROWSERS)}")
+    return browser
+
+
+def find_browser(browser=None):
+    """The path of the browser's program, or None."""
+    browser = chosen_browser(browser)
+    given = os.environ.get(f"KNOBELWIX_{browser.upper()}")
     if given:
-        return shutil.which(given) or given
-    return next((shutil.which(name) for name in CHROMIUM_NAMES if shutil.which(name)), None)
+        return shutil.which(given)
+    return next((shutil.which(name) for name in PROGRAM_NAMES[browser] if shutil.which(name)),
+                None)
 
 
-def missing_tools():
-    return [] if find_chromium() else ["chromium"]
+def find_chromium():
+    return find_browser("chromium")
+
+
+def missing_tools(browser=None):
+    browser = chosen_browser(browser)
+    missing = [] if find_browser(browser) else [PROGRAM_NAMES[browser][0]]
+    if browser == "firefox" and importlib.util.find_spec("websocket") is None:
+        missing.append("python3-websocket")
+    return missing
 
 
 def decode_png(data):
@@ -145,6 +174,12 @@ class SiteServer:
             def log_message(self, *args):
                 pass
 
+            def handle(self):
+                try:
+                    super().handle()
+                except ConnectionError:
+                    pass  # the page was left or closed while a file was still coming
+
         self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self._httpd.daemon_threads = True
         self.port = self._httpd.server_address[1]
@@ -168,99 +203,28 @@ class SiteServer:
         self._httpd.server_close()
 
 
-# --- the DevTools protocol --------------------------------------------------------------------
+# --- the protocols ------------------------------------------------------------------------
 
 
 class ProtocolError(SessionError):
-    """The browser answered a DevTools call with an error."""
+    """The browser answered a call with an error."""
 
 
-class WebSocket:
-    """The client side of one WebSocket (RFC 6455), text messages only, as DevTools needs."""
-
-    def __init__(self, url, timeout=10.0):
-        parts = urllib.parse.urlsplit(url)
-        self._socket = socket.create_connection((parts.hostname, parts.port), timeout)
-        key = base64.b64encode(os.urandom(16)).decode()
-        self._socket.sendall(
-            (f"GET {parts.path} HTTP/1.1\r\nHost: {parts.hostname}:{parts.port}\r\n"
-             "Upgrade: websocket\r\nConnection: Upgrade\r\n"
-             f"Sec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode())
-        self._buffer = b""
-        while b"\r\n\r\n" not in self._buffer:
-            self._fill()
-        head, self._buffer = self._buffer.split(b"\r\n\r\n", 1)
-        if not head.startswith(b"HTTP/1.1 101"):
-            raise SessionError("the browser refused the DevTools connection: "
-                               + head.decode(errors="replace").splitlines()[0])
-        self._socket.settimeout(None)
-        self._send_lock = threading.Lock()
-
-    def _fill(self):
-        chunk = self._socket.recv(1 << 16)
-        if not chunk:
-            raise EOFError("the browser closed the DevTools connection")
-        self._buffer += chunk
-
-    def _take(self, size):
-        while len(self._buffer) < size:
-            self._fill()
-        data, self._buffer = self._buffer[:size], self._buffer[size:]
-        return data
-
-    def _send_frame(self, opcode, payload):
-        length = len(payload)
-        if length < 126:
-            head = struct.pack("!BB", 0x80 | opcode, 0x80 | length)
-        elif length < 1 << 16:
-            head = struct.pack("!BBH", 0x80 | opcode, 0x80 | 126, length)
-        else:
-            head = struct.pack("!BBQ", 0x80 | opcode, 0x80 | 127, length)
-        # A client masks every frame it sends.
-        mask = os.urandom(4)
-        masked = bytes(byte ^ mask[i % 4] for i, byte in enumerate(payload))
-        with self._send_lock:
-            self._socket.sendall(head + mask + masked)
-
-    def send(self, text):
-        self._send_frame(0x1, text.encode())
-
-    def receive(self):
-        """The next whole text message; EOFError once the browser has gone."""
-        message = b""
-        while True:
-            first, second = self._take(2)
-            length = second & 0x7F
-            if length == 126:
-                length = struct.unpack("!H", self._take(2))[0]
-            elif length == 127:
-                length = struct.unpack("!Q", self._take(8))[0]
-            payload = self._take(length)  # a server never masks
-            opcode = first & 0x0F
-            if opcode == 0x8:
-                raise EOFError("the browser closed the DevTools connection")
-            if opcode == 0x9:
-                self._send_frame(0xA, payload)
-                continue
-            if opcode in (0x0, 0x1):
-                message += payload
-                if first & 0x80:
-                    return message.decode()
-
-    def close(self):
-        try:
-            self._socket.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
-        self._socket.close()
+class JavaScriptError(SessionError):
+    """An expression evaluated in the page threw."""
 
 
-class DevTools:
-    """Calls and events of the DevTools protocol on the browser's connection; a thread of its
-    own reads the answers and keeps every event, so that a test can look at them later."""
+class NotInThisBrowser(Skipped):
+    """The session's browser cannot do what the scenario asks of it."""
 
-    def __init__(self, url):
-        self._socket = WebSocket(url)
+
+class Connection:
+    """Calls and events of a browser's protocol (DevTools or WebDriver BiDi: both number their
+    calls and name their events by "method") on one channel; a thread of its own reads the
+    answers and keeps every event, so that a test can look at them later."""
+
+    def __init__(self, channel):
+        self._channel = channel
         self._next_id = 0
         self._answers = {}
         self.events = []  # (sessionId or None, method, params), in the order they came
@@ -272,7 +236,7 @@ class DevTools:
     def _read(self):
         try:
             while True:
-                message = json.loads(self._socket.receive())
+                message = json.loads(self._channel.receive())
                 with self._changed:
                     if "id" in message:
                         self._answers[message["id"]] = message
@@ -282,8 +246,17 @@ class DevTools:
                     self._changed.notify_all()
         except (EOFError, OSError) as gone:
             with self._changed:
-                self._gone = str(gone) or "the DevTools connection ended"
+                self._gone = str(gone) or "the connection to the browser ended"
                 self._changed.notify_all()
+
+    @staticmethod
+    def _error_of(answer):
+        error = answer.get("error")
+        if error is None:
+            return None
+        if isinstance(error, dict):  # DevTools
+            return error.get("message")
+        return f"{error}: {answer.get('message', '')}"  # WebDriver BiDi
 
     def call(self, method, session=None, timeout=CALL_TIMEOUT, **params):
         with self._changed:
@@ -292,7 +265,10 @@ class DevTools:
         message = {"id": number, "method": method, "params": params}
         if session is not None:
             message["sessionId"] = session
-        self._socket.send(json.dumps(message))
+        try:
+            self._channel.send(json.dumps(message))
+        except OSError as gone:
+            raise SessionError(f"{method}: the browser has gone ({gone})") from None
         deadline = time.monotonic() + timeout
         with self._changed:
             while number not in self._answers:
@@ -304,8 +280,9 @@ class DevTools:
                                        f"{timeout:g} s")
                 self._changed.wait(left)
             answer = self._answers.pop(number)
-        if "error" in answer:
-            raise ProtocolError(f"{method}: {answer['error'].get('message')}")
+        error = self._error_of(answer)
+        if error is not None:
+            raise ProtocolError(f"{method}: {error}")
         return answer.get("result", {})
 
     def events_of(self, method, session=None):
@@ -314,33 +291,109 @@ class DevTools:
                     if name == method and (session is None or owner == session)]
 
     def close(self):
-        self._socket.close()
-
-
-class JavaScriptError(SessionError):
-    """An expression evaluated in the page threw."""
+        self._channel.close()
 
 
 # --- the session ------------------------------------------------------------------------------
 
+# key name: (DOM key, DOM code, Windows virtual-key code, text it types, WebDriver's key value)
+KEYS = {"Enter": ("Enter", "Enter", 13, "\r", "\ue007"), "Tab": ("Tab", "Tab", 9, "", "\ue004"),
+        "Escape": ("Escape", "Escape", 27, "", "\ue00c"),
+        "Backspace": ("Backspace", "Backspace", 8, "", "\ue003"),
+        "F4": ("F4", "F4", 115, "", "\ue034"),
+        "Delete": ("Delete", "Delete", 46, "", "\ue017"), "Space": (" ", "Space", 32, " ", " "),
+        "Home": ("Home", "Home", 36, "", "\ue011"), "End": ("End", "End", 35, "", "\ue010"),
+        "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, "", "\ue012"),
+        "ArrowUp": ("ArrowUp", "ArrowUp", 38, "", "\ue013"),
+        "ArrowRight": ("ArrowRight", "ArrowRight", 39, "", "\ue014"),
+        "ArrowDown": ("ArrowDown", "ArrowDown", 40, "", "\ue015")}
+# What accessible() says of an element by default: the name of the control it is.
+DESCRIBE_ELEMENT = "element => element.getAttribute('data-control') ?? element.localName"
+# A mouse event's kind, and DevTools' name of it.
+DEVTOOLS_MOUSE_EVENTS = {"press": "mousePressed", "release": "mouseReleased",
+                         "move": "mouseMoved"}
+# modifier: (DevTools' modifier bit, DOM code, Windows virtual-key code, WebDriver's key value)
+MODIFIERS = {"Alt": (1, "AltLeft", 18, "\ue00a"), "Ctrl": (2, "ControlLeft", 17, "\ue009"),
+             "Shift": (8, "ShiftLeft", 16, "\ue008")}
+# The keys of characters beyond letters and digits that a count may hold: DOM code and
+# Windows virtual-key code on a US keyboard.
+PUNCTUATION = {"-": ("Minus", 189), "+": ("Equal", 187), ".": ("Period", 190),
+               ",": ("Comma", 188), " ": ("Space", 32)}
+
+
+def key_of(name):
+    """(DOM key, DOM code, virtual-key code, text, WebDriver value) of a key name or a
+    character."""
+    if name in KEYS:
+        return KEYS[name]
+    if len(name) == 1 and name.isalnum() and name.isascii():
+        code = f"Digit{name}" if name.isdigit() else f"Key{name.upper()}"
+        # A letter key says its unshifted character; Shift makes it a capital.
+        return name.lower(), code, ord(name.upper()), name.lower(), name.lower()
+    if len(name) == 1 and name.isprintable():
+        code, virtual_key = PUNCTUATION.get(name, ("", 0))
+        return name, code, virtual_key, name, name
+    raise ValueError(f"no key {name!r}")
+
+
+def split_chord(chord):
+    """(modifiers held, key name) of "Alt+I", "Shift+Tab", "Enter", "5"."""
+    if len(chord) == 1:
+        return [], chord
+    *held, name = chord.split("+")
+    unknown = [modifier for modifier in held if modifier not in MODIFIERS]
+    if unknown or not name:
+        raise ValueError(f"no chord {chord!r}")
+    return held, name
+
 
 class BrowserSession(Session):
-    """The site's server and a headless Chromium with one page, for the lifetime of a with
-    block. The viewport is width × height CSS pixels at the given device pixel ratio;
-    extra_arguments go to Chromium's command line."""
+    """The site's server and a headless browser with one page, for the lifetime of a with
+    block. The viewport is width × height CSS pixels at the given device pixel ratio; scripts
+    switches JavaScript off as a user's setting does; media gives CSS media features as the
+    user's system sets them ({"prefers-reduced-motion": "reduce", "forced-colors": "active"});
+    touch makes the screen a touch screen; mobile makes it a phone's or a tablet's, whose
+    viewport heeds the page's viewport settings and turns with set_viewport. browser is
+    "chromium" or "firefox" (by default KNOBELWIX_BROWSER's, or Chromium). extra_arguments go
+    to Chromium's command line (a scenario that needs them is not played in Firefox),
+    firefox_prefs into Firefox's profile.
+
+    Every browser does the same for a test: open, evaluate, key, type_text, mouse, click, tap,
+    set_viewport, add_start_script, the clipboard, accessible, requested_urls,
+    requests_by_initiator, console_problems, cookies, screenshot, pixels, browser_version.
+    call() speaks Chromium's DevTools protocol; in Firefox it does the DevTools calls the tests
+    make (input events, the viewport, a start script, cookies, the media features and touch the
+    session started with) its own way and raises NotInThisBrowser for any other."""
+
+    name = None  # the browser's: "chromium" or "firefox"
+    # Whether accessibility_tree() and accessibility_node() give the browser's own nodes, with
+    # their properties (access keys, modality, description); accessible() works in every one.
+    reads_accessibility_tree = False
+
+    def __new__(cls, *args, browser=None, **kwargs):
+        if cls is BrowserSession:
+            if chosen_browser(browser) == "chromium":
+                from chromium_session import ChromiumSession as cls
+            else:
+                from firefox_session import FirefoxSession as cls
+        return super().__new__(cls)
 
     def __init__(self, site, viewport=(1024, 768), device_pixel_ratio=1, aliases=None,
-                 extra_arguments=(), start_timeout=30.0):
-        super().__init__(start_timeout, folder_prefix="knobelwix-browser-")
+                 extra_arguments=(), start_timeout=30.0, browser=None, scripts=True,
+                 media=None, touch=False, mobile=False, firefox_prefs=None):
+        super().__init__(start_timeout, folder_prefix=f"knobelwix-{self.name}-")
         self.site = site
         self.viewport = viewport
         self.device_pixel_ratio = device_pixel_ratio
         self.aliases = aliases
         self.extra_arguments = list(extra_arguments)
+        self.scripts = scripts
+        self.media = dict(media or {})
+        self.touch = touch
+        self.mobile = mobile
+        self.firefox_prefs = dict(firefox_prefs or {})
         self.server = None
-        self.devtools = None
-        self.page = None  # the DevTools session of the page
-        self.chromium = None
+        self.process = None  # the browser's
         self.origin = None
 
     # --- start-up ---------------------------------------------------------------------------
@@ -348,107 +401,82 @@ class BrowserSession(Session):
     def _start(self):
         self.server = SiteServer(self.site, self.aliases)
         self.origin = self.server.origin
-        self._start_chromium()
-        self._open_page()
-
-    def chromium_arguments(self, profile):
-        width, height = self.viewport
-        arguments = [
-            find_chromium(), "--headless", "--disable-gpu",
-            # This machine may have no network, and the test must hear only the page's own
-            # requests: nothing of the browser's own that reaches out.
-            "--disable-quic", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync", "--no-default-browser-check",
-            "--disable-extensions", "--disable-default-apps", "--metrics-recording-only",
-            "--disable-features=MediaRouter,OptimizationHints,Translate,"
-            "AutofillServerCommunication",
-            "--password-store=basic", "--use-mock-keychain", "--mute-audio",
-            # Containers give /dev/shm a few MiB only.
-            "--disable-dev-shm-usage",
-            f"--user-data-dir={profile}", "--remote-debugging-port=0",
-            f"--window-size={width},{height}",
-            f"--force-device-scale-factor={self.device_pixel_ratio}",
-        ]
-        # Chromium's sandbox refuses to start as root; any other user keeps it.
-        if os.geteuid() == 0:
-            arguments.append("--no-sandbox")
-        return arguments + self.extra_arguments + ["about:blank"]
-
-    def _start_chromium(self):
-        profile = self._path("profile")
-        os.mkdir(profile)
         runtime = self._path("runtime")
         os.mkdir(runtime, 0o700)
         # No display of the caller's and no session bus: a headless browser needs neither.
         self.env = self._private_environment(
-            runtime, ("XDG_", "WAYLAND_"),
+            runtime, ("XDG_", "WAYLAND_", "MOZ_"),
             ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"))
         self.env["HOME"] = self._path("home")
         os.mkdir(self.env["HOME"])
-        self.chromium = self._serve(self.chromium_arguments(profile), "chromium")
-        # With port 0 the browser takes a free port and writes it, and the path of its
-        # DevTools endpoint, into the profile once it listens.
-        active_port = os.path.join(profile, "DevToolsActivePort")
+        profile = self._path("profile")
+        os.mkdir(profile)
+        self._start_browser(profile)
+        self._open_page()
 
-        def listening():
-            if self.chromium.poll() is not None:
-                raise SessionError(f"chromium ended with code {self.chromium.returncode} at "
-                                   "start:" + self._tail("chromium"))
-            try:
-                with open(active_port) as file:
-                    return len(file.read().splitlines()) >= 2
-            except OSError:
-                return False
-
-        self.wait_until(listening, self.start_timeout, "chromium to open its DevTools port")
-        with open(active_port) as file:
-            port, path = file.read().splitlines()[:2]
-        self.devtools = DevTools(f"ws://127.0.0.1:{port}{path}")
+    def _start_browser(self, profile):
+        raise NotImplementedError
 
     def _open_page(self):
-        pages = [target for target in self.devtools.call("Target.getTargets")["targetInfos"]
-                 if target["type"] == "page"]
-        if not pages:
-            pages = [{"targetId": self.devtools.call("Target.createTarget",
-                                                     url="about:blank")["targetId"]}]
-        self.page = self.devtools.call("Target.attachToTarget", targetId=pages[0]["targetId"],
-                                       flatten=True)["sessionId"]
-        for domain in ("Page", "Runtime", "Network", "Log"):
-            self.call(f"{domain}.enable")
-        # A headless page has no window that could lose the focus; without this, the
-        # clipboard and focus events behave as in a tab in the background.
-        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        raise NotImplementedError
 
-    def call(self, method, **params):
-        """A DevTools call in the page's session."""
-        return self.devtools.call(method, session=self.page, **params)
+    def _not_here(self, what):
+        raise NotInThisBrowser(f"{self.name}'s protocol gives no way {what}")
 
-    # --- the page ---------------------------------------------------------------------------
+    # --- what every browser does ------------------------------------------------------------
 
     def open(self, path, timeout=20.0):
         """Loads the site's file at path (as it stands in the address) and waits for its load
         event."""
-        count = len(self.devtools.events_of("Page.loadEventFired", self.page))
-        self.call("Page.navigate", url=self.server.url(path))
-        self.wait_until(lambda: len(self.devtools.events_of("Page.loadEventFired", self.page))
-                        > count, timeout, f"{path or 'the site'} to load")
+        raise NotImplementedError
 
-    def evaluate(self, expression, timeout=CALL_TIMEOUT):
+    def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):
         """The value of a JavaScript expression in the page (promises awaited), as JSON gives
-        it; JavaScriptError if it throws."""
-        result = self.devtools.call("Runtime.evaluate", session=self.page, timeout=timeout,
-                                    expression=expression, returnByValue=True,
-                                    awaitPromise=True, userGesture=False)
-        if "exceptionDetails" in result:
-            details = result["exceptionDetails"]
-            text = details.get("exception", {}).get("description") or details.get("text")
-            raise JavaScriptError(f"{expression!r} threw: {text}")
-        return result["result"].get("value")
+        it; JavaScriptError if it throws. With user_activation, the page takes it for a user's
+        doing, as a command of the browser's menu is (what a page may do only then, such as
+        copying, it may do)."""
+        raise NotImplementedError
+
+    def key(self, *chords):
+        """Presses and releases each chord in turn, as a keyboard does: "Enter", "Alt+I",
+        "Shift+Tab", "Ctrl+C", "5". The modifiers go down before the key and up after it."""
+        for chord in chords:
+            self._press(*split_chord(chord))
+
+    def type_text(self, text):
+        for character in text:
+            self._press([], character)
+
+    def _press(self, held, name):
+        raise NotImplementedError
+
+    def mouse(self, kind, x, y, button="left", count=1):
+        """One event of the mouse at x, y CSS pixels of the viewport: kind is "press",
+        "release" or "move"; count is the press's number in a run of clicks (2 for the second
+        press of a double click)."""
+        raise NotImplementedError
+
+    def click(self, x, y, count=1, button="left"):
+        """count clicks of the button at x, y: 2 is a double click."""
+        for number in range(1, count + 1):
+            self.mouse("press", x, y, button, number)
+            self.mouse("release", x, y, button, number)
+
+    def tap(self, x, y):
+        """A finger's tap at x, y CSS pixels of the viewport, on a touch screen."""
+        raise NotImplementedError
+
+    def set_viewport(self, width, height, device_pixel_ratio=None):
+        """Makes the page's viewport width × height CSS pixels, at the device pixel ratio given
+        (or the session's); on a mobile screen, turned to the orientation the sizes give."""
+        raise NotImplementedError
+
+    def add_start_script(self, source):
+        """Runs the script in every page loaded from now on, before the page's own."""
+        raise NotImplementedError
 
     def grant_clipboard(self):
         """Lets the page and the test read and write the clipboard without asking."""
-        self.devtools.call("Browser.grantPermissions", origin=self.origin,
-                           permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
 
     def clipboard(self):
         return self.evaluate("navigator.clipboard.readText()")
@@ -456,126 +484,46 @@ class BrowserSession(Session):
     def set_clipboard(self, text):
         self.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})")
 
+    def accessible(self, role, name=None, describe=DESCRIBE_ELEMENT):
+        """What the JavaScript function describe says of each element that the browser's
+        accessibility tree gives the role (and the name), in the tree's order: a screen reader's
+        view of the page, as far as each browser's protocol shows it."""
+        raise NotImplementedError
+
     def accessibility_tree(self):
-        return self.call("Accessibility.getFullAXTree")["nodes"]
+        self._not_here("to read the accessibility tree")
 
     def accessibility_node(self, selector):
         """The accessibility node of the element the CSS selector finds, or None."""
-        root = self.call("DOM.getDocument", depth=0)["root"]["nodeId"]
-        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
-        if not node:
-            return None
-        return self.call("Accessibility.getPartialAXTree", nodeId=node,
-                         fetchRelatives=False)["nodes"][0]
+        self._not_here("to read the accessibility tree")
 
     def requested_urls(self):
         """Every URL the page asked for, in order, as the browser's network layer saw it."""
-        return [event["request"]["url"]
-                for event in self.devtools.events_of("Network.requestWillBeSent", self.page)]
+        raise NotImplementedError
+
+    def requests_by_initiator(self):
+        """(URL, what asked for it) of every request, in order: "parser" for the page's HTML as
+        it is read, "script" for a script, "other" for anything else."""
+        raise NotImplementedError
 
     def console_problems(self):
         """Uncaught exceptions and the console's errors of the page so far, as lines of text."""
-        lines = []
-        for event in self.devtools.events_of("Runtime.exceptionThrown", self.page):
-            details = event["exceptionDetails"]
-            lines.append("exception: " + (details.get("exception", {}).get("description")
-                                          or details.get("text", "")))
-        for event in self.devtools.events_of("Runtime.consoleAPICalled", self.page):
-            if event["type"] in ("error", "assert"):
-                lines.append("console.error: " + " ".join(
-                    str(argument.get("value", argument.get("description", "")))
-                    for argument in event["args"]))
-        for event in self.devtools.events_of("Log.entryAdded", self.page):
-            entry = event["entry"]
-            if entry["level"] == "error":
-                lines.append(f"{entry['source']}: {entry['text']} {entry.get('url', '')}".strip())
-        return lines
+        raise NotImplementedError
 
-    # --- keys -------------------------------------------------------------------------------
+    def cookies(self):
+        """The cookies the browser holds for the site, each as a dictionary with its name."""
+        raise NotImplementedError
 
-    # key name: (DOM key, DOM code, Windows virtual-key code, text it types)
-    KEYS = {"Enter": ("Enter", "Enter", 13, "\r"), "Tab": ("Tab", "Tab", 9, ""),
-            "Escape": ("Escape", "Escape", 27, ""), "Backspace": ("Backspace", "Backspace", 8, ""),
-            "F4": ("F4", "F4", 115, "")}
-    MODIFIERS = {"Alt": (1, "AltLeft", 18), "Ctrl": (2, "ControlLeft", 17),
-                 "Shift": (8, "ShiftLeft", 16)}
+    def browser_version(self):
+        raise NotImplementedError
 
-    @classmethod
-    def _key_of(cls, name):
-        if name in cls.KEYS:
-            return cls.KEYS[name]
-        if len(name) == 1 and name.isalnum():
-            code = f"Digit{name}" if name.isdigit() else f"Key{name.upper()}"
-            # A letter key says its unshifted character; Shift makes it a capital.
-            return name.lower(), code, ord(name.upper()), name.lower()
-        raise ValueError(f"no key {name!r}")
-
-    def _dispatch(self, kind, key, code, virtual_key, modifiers, text=""):
-        params = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=virtual_key,
-                      nativeVirtualKeyCode=virtual_key, modifiers=modifiers)
-        if text:
-            params.update(text=text, unmodifiedText=text)
-        self.call("Input.dispatchKeyEvent", **params)
-
-    def key(self, *chords):
-        """Presses and releases each chord in turn, as a keyboard does: "Enter", "Alt+I",
-        "Shift+Tab", "Ctrl+C", "5". The modifiers go down before the key and up after it."""
-        for chord in chords:
-            *held, name = chord.split("+")
-            mask = 0
-            for modifier in held:
-                bit, code, virtual_key = self.MODIFIERS[modifier]
-                mask |= bit
-                self._dispatch("rawKeyDown", modifier.replace("Ctrl", "Control"), code,
-                               virtual_key, mask)
-            key, code, virtual_key, text = self._key_of(name)
-            if held and held != ["Shift"]:
-                text = ""  # a chord with Alt or Ctrl types nothing
-            elif "Shift" in held and text.isalpha():
-                key = text = text.upper()
-            # "keyDown", not "rawKeyDown": the browser takes a raw Ctrl chord for a shortcut of
-            # its own (Ctrl+C copies the page's address) and never lets the page see it.
-            self._dispatch("keyDown", key, code, virtual_key, mask, text)
-            self._dispatch("keyUp", key, code, virtual_key, mask)
-            for modifier in reversed(held):
-                bit, code, virtual_key = self.MODIFIERS[modifier]
-                mask &= ~bit
-                self._dispatch("keyUp", modifier.replace("Ctrl", "Control"), code,
-                               virtual_key, mask)
-
-    def type_text(self, text):
-        for character in text:
-            self.key(character)
-
-    # --- screens, media and touch -----------------------------------------------------------
-
-    def emulate_media(self, **features):
-        """Media features as a user's settings give them, e.g. forced_colors="active",
-        prefers_reduced_motion="reduce"; none given: the browser's own again."""
-        self.call("Emulation.setEmulatedMedia", features=[
-            {"name": name.replace("_", "-"), "value": value} for name, value in features.items()])
-
-    def emulate_touch_screen(self, width, height, device_pixel_ratio):
-        """A phone's or tablet's screen: a viewport of width x height CSS pixels that honours the
-        page's viewport settings, touch input and a coarse pointer; the orientation follows
-        from the sizes. Called again, it turns the screen."""
-        landscape = width > height
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=device_pixel_ratio, mobile=True,
-                  screenOrientation={"type": "landscapePrimary" if landscape
-                                     else "portraitPrimary", "angle": 90 if landscape else 0})
-        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-
-    def tap(self, x, y):
-        """A short touch at x, y (CSS pixels of the viewport), as a finger gives it."""
-        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-
-    # --- what the page shows ----------------------------------------------------------------
+    def call(self, method, **params):
+        """A call of Chromium's DevTools protocol in the page's session."""
+        raise NotImplementedError
 
     def screenshot(self, path):
         try:
-            shot = self.call("Page.captureScreenshot", format="png")["data"]
+            shot = self._screenshot()
         except SessionError as failure:
             print(f"no screenshot: {failure}")
             return
@@ -585,44 +533,42 @@ class BrowserSession(Session):
     def pixels(self, rect):
         """The colours the page shows in rect (CSS pixels of the viewport, as an element's
         bounding box gives them), as rows of (red, green, blue) at the device's pixels."""
-        clip = dict(x=rect["left"], y=rect["top"], width=rect["width"], height=rect["height"],
-                    scale=1)
-        shot = base64.b64decode(self.call("Page.captureScreenshot", format="png",
-                                          clip=clip)["data"])
-        return decode_png(shot)
+        return decode_png(base64.b64decode(self._screenshot(rect)))
+
+    def _screenshot(self, rect=None):
+        """The viewport, or the part rect of it, as a PNG in base64."""
+        raise NotImplementedError
 
     def browser_state(self):
-        """Whether Chromium still runs, and if not how it ended, with its last words: a browser
-        that crashed under a scenario is told apart from a page that misbehaved."""
-        if self.chromium is None:
-            return "chromium: not started"
-        code = self.chromium.poll()
+        """Whether the browser still runs, and if not how it ended, with its last words: a
+        browser that crashed under a scenario is told apart from a page that misbehaved."""
+        if self.process is None:
+            return f"{self.name}: not started"
+        code = self.process.poll()
         if code is None:
-            return "chromium: still running"
-        return f"chromium: ended with code {code} during the scenario:" + self._tail("chromium")
+            return f"{self.name}: still running"
+        return f"{self.name}: ended with code {code} during the scenario:" + self._tail(self.name)
 
     # --- the end ----------------------------------------------------------------------------
+
+    def _ask_to_close(self):
+        raise NotImplementedError
 
     def close(self):
         """Closes the browser as a user would, then the server. A browser that does not end
         cleanly is said so on the output, apart from the scenario's own result."""
-        if self.devtools is not None:
+        self._ask_to_close()
+        if self.process is not None:
             try:
-                self.devtools.call("Browser.close", timeout=5)
-            except SessionError:
-                pass
-            self.devtools.close()
-            self.devtools = None
-        if self.chromium is not None:
-            try:
-                code = self.chromium.wait(timeout=10)
+                code = self.process.wait(timeout=10)
                 if code != 0:
-                    print(f"note: chromium itself ended with code {code} as the session "
-                          "closed, after the scenario's checks:" + self._tail("chromium", 10))
+                    print(f"note: {self.name} itself ended with code {code} as the session "
+                          "closed, after the scenario's checks:" + self._tail(self.name, 10))
             except Exception:  # noqa: BLE001 - any way it hangs is the browser's, not ours
-                print("note: chromium did not end within 10 s of Browser.close; ended it")
-                stop(self.chromium)
-            self.chromium = None
+                print(f"note: {self.name} did not end within 10 s of being asked to close; "
+                      "ended it")
+                stop(self.process)
+            self.process = None
         super().close()
         if self.server is not None:
             self.server.close()

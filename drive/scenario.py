@@ -14,6 +14,15 @@ class Failure(Exception):
     """The program did not do what the scenario expects of it."""
 
 
+class Skipped(Exception):
+    """The scenario cannot be played in this session (a browser that lacks what it needs):
+    nothing was judged, and the test says so and why."""
+
+
+# The exit code of a skipped scenario, which CTest shows as skipped (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -43,19 +52,26 @@ def run_scenario(name, artifacts, open_session, play, details=lambda session: []
     On a failure the screen goes to ARTIFACT_DIR/e2e-NAME-failure.png, the failure and the lines
     of details(session) to standard error, and a traceback too when the script itself broke.
     When the desktop did not start, or one of its servers ended during the run, the failure is
-    the harness's and says so ("HARNESS FAILED"); it is never tried again."""
+    the harness's and says so ("HARNESS FAILED"); it is never tried again. A scenario that
+    the session cannot play (Skipped) says why and gives SKIPPED."""
     try:
         session = open_session().__enter__()
     except HarnessError as failure:
         print(f"HARNESS FAILED: the desktop for {name} did not start, the program was not run: "
               f"{failure}", file=sys.stderr)
         return 1
+    except Skipped as reason:
+        print(f"{name}: skipped: {reason}")
+        return SKIPPED
     try:
         play(session)
         # A server that ends once the scenario is done is no finding about the program.
         for server in session.ended_servers():
             print(f"note: the scenario passed; then the harness's {server} ended",
                   file=sys.stderr)
+    except Skipped as reason:
+        print(f"{name}: skipped: {reason}")
+        return SKIPPED
     except Exception as failure:
         shot = os.path.join(artifacts, f"e2e-{name}-failure.png")
         ended = session.ended_servers()

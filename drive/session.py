@@ -176,11 +176,18 @@ class Session:
         """Keyword arguments for every process the session starts, beyond its environment."""
         return {}
 
-    def _popen(self, argv, env=None, **kwargs):
+    def _popen(self, argv, env=None, child_setup=None, **kwargs):
         """argv started with the session's environment (or env) and nothing on standard input;
-        it ends when this script does, however the script ends."""
+        it ends when this script does, however the script ends. child_setup runs in the child
+        before the program starts (to put a pipe on the file descriptors it expects)."""
+
+        def prepare_child():
+            end_with_parent()
+            if child_setup is not None:
+                child_setup()
+
         return subprocess.Popen(argv, env=self.env if env is None else env,
-                                stdin=subprocess.DEVNULL, preexec_fn=end_with_parent,
+                                stdin=subprocess.DEVNULL, preexec_fn=prepare_child,
                                 **self._popen_options(), **kwargs)
 
     def _serve(self, argv, name, **kwargs):

@@ -124,14 +124,19 @@ class LauncherIcons(unittest.TestCase):
     def test_every_size_is_the_programs_icon(self):
         icon = opened("qt", "icons/MAINICON.png").convert("RGBA")
         icon_16 = icon.resize((16, 16), Image.Resampling.BOX)
+        largest = opened("launcher", "hicolor/256x256/apps/Knobelwix.png").convert("RGBA")
         for size in draw_images.LAUNCHER_SIZES:
             with self.subTest(size):
                 image = opened("launcher", f"hicolor/{size}x{size}/apps/Knobelwix.png")
                 self.assertEqual((image.format, image.mode, image.size),
                                  ("PNG", "RGBA", (size, size)))
-                # Every size shrinks by a whole factor to 16 pixels.
-                shrunk = image.resize((16, 16), Image.Resampling.BOX)
-                self.assertLess(mean_difference(icon_16, shrunk), 8)
+                # Each size looks like the largest one shrunk to it.
+                self.assertLess(mean_difference(largest.resize((size, size), Image.Resampling.BOX),
+                                                image.convert("RGBA")), 4)
+                if size % 16 == 0:
+                    # Shrunk by a whole factor to 16 pixels, it is the window's icon.
+                    shrunk = image.resize((16, 16), Image.Resampling.BOX)
+                    self.assertLess(mean_difference(icon_16, shrunk), 8)
 
 
 class WindowsResources(unittest.TestCase):

@@ -44,7 +44,7 @@ def glyph_twins():
     return twins
 
 MAX_COLOURS = 16
-LAUNCHER_SIZES = (32, 48, 64, 128, 256)
+LAUNCHER_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 WINDOW_ICON_SIZES = (16, 48, 64)  # beside the 16-colour 32 x 32 MAINICON
 ICO_SIZES = (16, 24, 48, 256)  # beside the 16-colour 32 x 32 image that comes first
 # The Windows bitmaps have no alpha: their edges are blended over the button face, which is

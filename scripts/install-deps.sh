@@ -7,25 +7,28 @@ set -euo pipefail
 build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 # qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
-run=(qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
+run=(qt6-wayland qt6-translations-l10n)
 # The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
-# build-essential.
-package=(build-essential dpkg-dev debhelper)
+# build-essential, and runs the tests that need no display: GoogleTest, and the validators and
+# `file` for the install layout.
+package=(build-essential dpkg-dev debhelper libgtest-dev desktop-file-utils appstream file)
 # The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
 # The browser build: Emscripten, Pillow for the images, fontTools with Brotli to cut the fonts
-# down to WOFF2, and the faces the page serves; GoogleTest's sources for the tests under Node and
-# Chromium, in which the browser tests walk the page headless.
+# down to WOFF2, and the faces the page serves; GoogleTest's sources for the tests under Node,
+# and Chromium and Firefox ESR, in which the browser tests walk the page headless (Firefox through
+# its WebDriver BiDi WebSocket, which python3-websocket speaks).
 web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
-     fonts-dejavu-extra fonts-liberation2 googletest chromium)
+     fonts-dejavu-extra fonts-liberation2 googletest chromium firefox-esr python3-websocket)
 # x11-xserver-utils brings xrandr, which splits Xvfb's screen into two monitors. dbus-x11 brings
 # dbus-launch, which libdbus starts when there is no session bus: the end-to-end test of a start
 # without one must see that nothing starts it. The screen reader's test reads the program
 # through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus and registry, and Debian's
-# Python bindings of AT-SPI.
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+# Python bindings of AT-SPI. The conformance walks put texts on the clipboard and read its
+# copies with xclip on X11 and wl-clipboard on Wayland.
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xclip wl-clipboard
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim

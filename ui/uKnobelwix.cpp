@@ -5,7 +5,6 @@
 #include "MessageBoxes.h"
 #include "TApplication.h"
 #include "TEdit.h"
-#include "ToolkitFree.h"
 #include "uKnobelwixLayout.h"
 
 TForm1* Form1 = nullptr;

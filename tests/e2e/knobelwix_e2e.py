@@ -4,11 +4,6 @@
 usage: knobelwix_e2e.py PROGRAM SCENARIO ARTIFACT_DIR
 
 Scenarios:
-  result-box  type 12 and Enter: the result box comes up over the main window; Enter closes it,
-              focus is back in the field, and Enter again runs once more on the 12 still there
-              (a second result box, closed with Escape); Alt+F4 ends the program with code 0.
-  error-box   Enter at once on the empty field, then abc and Enter: each time the error report
-              comes up with its error icon and closes; Alt+F4 ends the program with code 0.
   no-window-manager
               on a bare X server without a window manager (as in a kiosk session): the window
               takes the keyboard at start; Alt+I opens the information box and Escape closes
@@ -54,30 +49,6 @@ from driver import BOX, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
 from scenario import command_line, run_scenario, tools_missing  # noqa: E402
 from xsession import XSession, missing_tools  # noqa: E402
-
-def result_box(driver):
-    driver.session.type_text("12")
-    driver.session.key("Return")
-    box = driver.expect_result_box("the result box for 12")
-    driver.close_box(box, "Return", "the result box")
-    # Focus back in the field with the text kept: Enter runs 12 again. Focus anywhere else
-    # would open the information box or close the window; a lost text would bring the error box.
-    driver.session.key("Return")
-    box = driver.expect_result_box("the second result box for 12")
-    driver.close_box(box, "Escape", "the second result box")
-    driver.quit_with_alt_f4()
-
-
-def error_box(driver):
-    driver.session.key("Return")
-    box = driver.expect_error_box("the error report for the empty field")
-    driver.close_box(box, "Escape", "the error report for the empty field")
-    driver.session.type_text("abc")
-    driver.session.key("Return")
-    box = driver.expect_error_box("the error report for abc")
-    driver.close_box(box, "Return", "the error report for abc")
-    driver.quit_with_alt_f4()
-
 
 def no_window_manager(driver):
     session = driver.session
@@ -417,8 +388,7 @@ def window(driver, artifacts, name):
     print("\n".join(figures.lines))
 
 
-SCENARIOS = {"result-box": result_box, "error-box": error_box,
-             "no-window-manager": no_window_manager, "screen-reader": screen_reader,
+SCENARIOS = {"no-window-manager": no_window_manager, "screen-reader": screen_reader,
              "two-monitors": two_monitors,
              "window-96": window, "window-120": window}
 DENSITIES = {"window-120": 120}

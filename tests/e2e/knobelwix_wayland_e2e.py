@@ -4,12 +4,11 @@
 usage: knobelwix_wayland_e2e.py PROGRAM ARTIFACT_DIR
 
 Through Qt's Wayland plugin, with no X display to fall back on: the main window shows with the
-app id Knobelwix (the desktop entry's name), its caption and its 266 x 231 client area; 12 and
-Enter bring the result box titled by the application title, Ctrl+A, abc and Enter the error
-report with its error icon, Alt+I the information box; Alt+S ends the program with code 0.
-While a box is open, the compositor giving the focus to the main window (as a click on it does)
-leaves the keys with the box, as on X11: Escape and Enter still close it; and the compositor
-closing the main window while a box is open closes nothing, as on X11.
+app id Knobelwix (the desktop entry's name), its caption and its 266 x 231 client area. While a
+box is open, the compositor giving the focus to the main window (as a click on it does) leaves
+the keys with the box, as on X11: Escape and Enter still close it; and the compositor closing
+the main window while a box is open closes nothing, as on X11. Alt+S ends the program with code
+0. What every platform shares, the boxes' texts, copies and keys, the conformance suite walks.
 
 Where a window shows is the compositor's choice on Wayland (a client cannot place its own
 window), so the centring of the boxes is not checked here. Keys come from wtype's virtual
@@ -29,7 +28,6 @@ from waylandsession import WaylandSession, missing_tools  # noqa: E402
 APP_ID = "Knobelwix"
 CLIENT_AREA = (266, 231)
 BOX = "Knobelwix"
-INFORMATION_BOX = "Informationen"
 
 
 def size_of(view):
@@ -82,23 +80,7 @@ class Driver:
 
 def scenario(driver):
     driver.expect_main_window()
-    driver.session.type_text("12")
-    driver.session.key("Return")
-    driver.expect_box(BOX, "the result box for 12", error_icon=False)
-    driver.close_box("Return", "the result box")
-
-    driver.session.key("a", modifier="ctrl")
-    driver.session.type_text("abc")
-    driver.session.key("Return")
-    driver.expect_box(BOX, "the error report for abc", error_icon=True)
-    driver.close_box("Return", "the error report")
-
-    driver.session.key("i", modifier="alt")
-    driver.expect_box(INFORMATION_BOX, "the information box", error_icon=False)
-    driver.close_box("Escape", "the information box")
-
     # The keys stay with an open box wherever the compositor puts the focus.
-    driver.session.key("a", modifier="ctrl")
     driver.session.type_text("3")
     for key in ("Escape", "Return"):
         driver.session.key("Return")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the source and binary packages the way Debian does, with dpkg-buildpackage from a clean
 # checkout of the working tree (its uncommitted changes to tracked files included), and checks
-# what comes out: the control fields, the files against expected_files.txt, the stripped program
-# with its -dbgsym package, the protections Debian's build flags give, and lintian --pedantic on
-# the .changes, which names the .dsc and both .deb files: any error or warning fails.
+# what comes out: the tests that ran at package build, the control fields, the files against
+# expected_files.txt, the stripped program with its -dbgsym package, the protections Debian's
+# build flags give, and lintian --pedantic on the .changes, which names the .dsc and both .deb
+# files: any error or warning fails.
 # Skips (77) outside a git checkout.
 # Usage: build_and_lint_deb.sh SOURCE_DIR WORK_DIR VERSION
 set -uo pipefail
@@ -46,6 +47,11 @@ for made in "$deb" "$dbgsym" "$changes" "$work/knobelwix_$version.dsc"; do
     [[ -f $made ]] || { ls "$work"; echo "FAIL: no $(basename "$made")"; exit 1; }
 done
 echo "built" $(cd "$work" && ls -- *.deb *.dsc)
+# dh_auto_test ran the tests that need no display, and all of them passed.
+tests_line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$work/build.log")
+[[ $tests_line == "100% tests passed, 0 tests failed out of "* ]] ||
+    fail "the tests at package build did not run or did not pass: '${tests_line:-no ctest summary}'"
+echo "at package build: $tests_line"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 
@@ -54,14 +60,14 @@ fields=(
     "Package|^knobelwix$"
     "Version|^$version$"
     "Architecture|^$arch$"
-    "Section|^misc$"
+    "Section|^games$"
     "Priority|^optional$"
     "Maintainer|^Knobelwix-Team <knobelwix@example\.org>$"
-    # Computed from the executable by dpkg-shlibdeps, next to what is loaded at run time:
-    # Qt's window-system plugins, its German texts and the fonts the layouts are drawn with.
+    # Computed from the executable by dpkg-shlibdeps (libqt6gui6 brings Qt's X11 plugin), next
+    # to what is loaded at run time: Qt's German texts and the fonts the layouts are drawn with.
     "Depends|(^|, )libqt6widgets6 \(>= [^)]+\)(,|$)"
+    "Depends|(^|, )libqt6gui6 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )libc6 \(>= [^)]+\)(,|$)"
-    "Depends|(^|, )qt6-qpa-plugins(,|$)"
     "Depends|(^|, )qt6-translations-l10n(,|$)"
     "Depends|(^|, )fonts-dejavu-extra(,|$)"
     "Depends|(^|, )fonts-liberation2(,|$)"
@@ -74,6 +80,8 @@ for entry in "${fields[@]}"; do
     [[ $value =~ $pattern ]] || fail "$name is '$value', expected /$pattern/"
 done
 [[ $(field Depends) != *qt6-wayland* ]] || fail "qt6-wayland is a dependency, not a recommendation"
+# It holds only the VNC and touch-screen plugins, and pulls in Qt's network library.
+[[ $(field Depends) != *qt6-qpa-plugins* ]] || fail "the package depends on qt6-qpa-plugins"
 
 # A short description line and an extended one below it.
 description=$(field Description)
@@ -85,6 +93,8 @@ summary=${description%%$'\n'*}
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 while IFS='|' read -r path _ packed; do
     [[ -z $path || $path == '#'* ]] && continue
+    # A game's programs are in /usr/games.
+    path=${path/#BINDIR\//games/}
     grep -qxF "./usr/${packed:-$path}" <<<"$contents" || fail "the package lacks /usr/${packed:-$path}"
 done <"$here/expected_files.txt"
 
@@ -99,7 +109,7 @@ dpkg-deb --extract "$dbgsym" "$root-dbgsym"
 appstreamcli validate-tree --no-net "$root" ||
     fail "the unpacked tree's metainfo, desktop entry and icons do not fit together"
 
-program=$root/usr/bin/Knobelwix
+program=$root/usr/games/Knobelwix
 bash "$here/check_no_runpath.sh" "$program" || fail "the packed program searches its own library paths"
 bash "$here/check_hardening.sh" "$program" "$checkout"/obj-*/compile_commands.json ||
     fail "the packed program lacks protections that Debian's build flags give"

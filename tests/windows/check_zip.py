@@ -72,6 +72,10 @@ def main():
 
     if "Trotzdem ausf\u00fchren" not in readme:
         fail("LIESMICH.txt does not tell how to start the program that Windows holds back")
+    # The checksum inside the archive shows only that the file came out whole; the archive itself
+    # is checked against the published checksums, by its own name.
+    if f'"Get-FileHash {archives[0]}"' not in readme:
+        fail(f"LIESMICH.txt does not tell how to check {archives[0]} itself")
     program = files.get(f"{folder}/Knobelwix.exe")
     if program is not None:
         if not program.startswith(b"MZ"):

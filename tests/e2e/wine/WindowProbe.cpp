@@ -5,6 +5,10 @@
 //                           it is the foreground window, rectangles, system menu, children, and
 //                           the active and focused window of its thread
 //   window_probe clipboard  the clipboard's Unicode text as a JSON string, or null
+//   window_probe setclipboard TEXT
+//                           puts TEXT on the clipboard as Unicode text, as a program's copy
+//                           does; in TEXT, \n, \r and \\ stand for a line feed, a carriage
+//                           return and a backslash
 //   window_probe screen     the screen's size, pixels per inch and button-face colour
 //   window_probe run SHOW PROGRAM
 //                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
@@ -92,8 +96,12 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM context)
            ", \"parent\": " + Handle(GetParent(child)) + ", \"rect\": " + Rect(rect) +
            ", \"visible\": " + Bool(IsWindowVisible(child)) +
            ", \"enabled\": " + Bool(IsWindowEnabled(child));
-    if (ClassOf(child) == L"Edit")
+    if (ClassOf(child) == L"Edit") {
         out += ", \"limit\": " + std::to_string(SendMessageW(child, EM_GETLIMITTEXT, 0, 0));
+        const LRESULT selection = SendMessageW(child, EM_GETSEL, 0, 0);
+        out += ", \"selection\": [" + std::to_string(LOWORD(selection)) + ", " +
+               std::to_string(HIWORD(selection)) + "]";
+    }
     out += "}";
     return TRUE;
 }
@@ -162,6 +170,36 @@ int PrintClipboard()
     }
     std::printf("%s\n", text.c_str());
     return 0;
+}
+
+int SetClipboard(const char* escaped)
+{
+    std::string text;
+    for (const char* c = escaped; *c; ++c) {
+        if (*c == '\\' && c[1]) {
+            ++c;
+            text += *c == 'n' ? '\n' : *c == 'r' ? '\r' : *c;
+        } else {
+            text += *c;
+        }
+    }
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, length * sizeof(wchar_t));
+    if (!memory)
+        return 1;
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, static_cast<wchar_t*>(GlobalLock(memory)),
+                        length);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memory);
+        return 1;
+    }
+    EmptyClipboard();
+    const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!placed)
+        GlobalFree(memory);
+    return placed ? 0 : 1;
 }
 
 int PrintScreen()
@@ -264,6 +302,8 @@ int main(int argc, char** argv)
     }
     if (command == "clipboard")
         return Whole(PrintClipboard());
+    if (command == "setclipboard" && argc == 3)
+        return Whole(SetClipboard(argv[2]));
     if (command == "screen")
         return Whole(PrintScreen());
     if (command == "run" && argc == 4)
@@ -272,7 +312,8 @@ int main(int argc, char** argv)
         return Whole(SystemCommand(argv[2], argv[3]));
     if (command == "point" && argc == 4)
         return Whole(PointOf(argv[2], argv[3]));
-    std::fprintf(stderr, "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
-                         "syscommand WINDOW COMMAND|point WINDOW HITCODE\n");
+    std::fprintf(stderr,
+                 "usage: window_probe windows|clipboard|setclipboard TEXT|screen|run SHOW PROGRAM|"
+                 "syscommand WINDOW COMMAND|point WINDOW HITCODE\n");
     return 2;
 }

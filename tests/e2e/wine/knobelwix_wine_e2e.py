@@ -27,13 +27,7 @@ from xsession import missing_tools  # noqa: E402
 MAIN_CAPTION = "Knobelwix (V0.9)"
 CLIENT_96 = (266, 231)
 ERROR_TEXT = "'{}' ist kein g\u00fcltiger Integerwert."
-RULE = "-" * 27
 WS_MINIMIZEBOX_MAX = ws.WS_MINIMIZEBOX | ws.WS_MAXIMIZEBOX
-
-
-def box_copy(caption, text):
-    """The Ctrl+C copy of a box with one OK button, exactly."""
-    return "".join(line + "\r\n" for line in (RULE, caption, RULE, text, RULE, "OK   ", RULE))
 
 
 def centred(window, screen):
@@ -88,23 +82,6 @@ class Run:
     def close_box(self, key, window_class="TMessageForm"):
         self.session.key(key)
         self.session.no_window(window_class)
-
-    def copy_of(self):
-        """Ctrl+C in the active box, and what it put on the clipboard."""
-        copy = self.copy_if_offered()
-        check(copy is not None, "Ctrl+C put nothing on the clipboard")
-        return copy
-
-    def copy_if_offered(self, timeout=3.0):
-        """Ctrl+C in the active box: the new clipboard text, or None when it stays as it was."""
-        before = self.session.clipboard()
-        self.session.key("ctrl+c")
-        try:
-            self.session.wait_until(lambda: self.session.clipboard() != before, timeout,
-                                    "the copy to reach the clipboard")
-        except SessionError:
-            return None
-        return self.session.clipboard()
 
     def end_with_alt_f4(self):
         self.session.key("alt+F4")
@@ -184,7 +161,8 @@ def x_state(run, window):
 
 
 def scenario_result_box(run, context):
-    """12 and Enter: the result box, its copy, modality, Escape and Enter, focus back."""
+    """12 and Enter: the result box as a Windows window: its caption, centred, its one button,
+    its styles, owned by the main window, which takes no input while it is open."""
     run.start()
     run.wait_focus("", "the focus in the field")
     run.session.type_text("12")
@@ -200,20 +178,15 @@ def scenario_result_box(run, context):
     check(box["owner"] == run.main["handle"], "the box is not owned by the active window")
     check(not run.session.refreshed(run.main)["enabled"], "the main window takes input "
           "while the box is open")
-    check(run.copy_of() == box_copy("Knobelwix", "..."), "the copy of the result box")
     run.close_box("Escape")
     run.wait_focus("12", "the focus back in the field with its 12")
     check(run.session.refreshed(run.main)["enabled"], "the main window stays disabled")
-
-    run.session.key("Return")
-    run.box()
-    run.close_box("Return")
-    run.wait_focus("12", "the focus back in the field after Enter on OK")
     run.end_with_alt_f4()
 
 
 def scenario_error_box(run, context):
-    """"" and "abc": the system's error box with its exact text, modal; the loop goes on."""
+    """"" and "abc": the system's error box, its text in its static control, its icon and its
+    one button, modal; the loop goes on."""
     run.start()
     run.wait_focus("", "the focus in the field")
     for typed in ("", "abc"):
@@ -230,38 +203,19 @@ def scenario_error_box(run, context):
               "the error report's buttons")
         check(not run.session.refreshed(run.main)["enabled"], "the main window takes input "
               "while the error report is open")
-        if typed:
-            # Windows' own box copies itself on Ctrl+C in the same form as ours; Wine's (up to
-            # version 8 at least) offers no copy, and then the clipboard stays as it was.
-            copy = run.copy_if_offered()
-            if copy is None:
-                print("note: the system's message box offers no Ctrl+C copy")
-            else:
-                check(copy == box_copy("Knobelwix", ERROR_TEXT.format(typed)),
-                      f"the error report's copy {copy!r}")
         run.close_box("Return", "#32770")
         run.wait_focus(typed, "the focus back in the field with its text")
     run.end_with_alt_f4()
 
 
 def scenario_information_box(run, context):
-    """Alt+I: the information box with its icon and text; in the copy each of the text's lines
-    ends with CR LF as every other line does."""
+    """Alt+I: the information box, its caption whole in the frame, its icon at the top left."""
     run.start()
     run.wait_focus("", "the focus in the field")
     run.session.key("alt+i")
     box = run.box()
     check(box["text"] == "Informationen", f"information box caption {box['text']!r}")
     check_caption_whole(run, "Informationen")
-    copy = run.copy_of()
-    lines = copy.split("\r\n")
-    check(lines[:3] == [RULE, "Informationen", RULE] and lines[-4:] == [RULE, "OK   ", RULE, ""],
-          f"the information box's copy {copy!r}")
-    text = lines[3:-4]
-    check(text[:3] == ["Knobelwix (V0.9)",
-                       "Kleines \"Knobelwix-Programm\" zur Frage: Was mache ich?", ""]
-          and len(text) == 10 and not any("\r" in line or "\n" in line for line in lines),
-          f"the information text in the copy {text!r}: its lines do not each end with CR LF")
     # The information icon stands at the top left: a 32 x 32 square that is not button face.
     width, height, rgb = run.session.window_pixels(xwindow_of(run, "Informationen"))
     face = rgb[0:3]
@@ -319,16 +273,10 @@ def check_default_frame(run, default):
 
 
 def scenario_keys(run, context):
-    """Tab order both ways, Escape does nothing, Enter and letters on buttons, Alt+L."""
+    """The default frame on the button that Enter presses; a focus from the keyboard selects
+    the field's text, a click of the mouse does not."""
     run.start()
     run.wait_focus("", "the focus in the field")
-    order = ["", "&Los geht's!", "&Information", "&Schlie\u00dfen", ""]
-    for expected in order[1:]:
-        run.session.key("Tab")
-        run.wait_focus(expected, f"Tab to {expected!r}")
-    for expected in reversed(order[:-1]):
-        run.session.key("shift+Tab")
-        run.wait_focus(expected, f"Shift+Tab to {expected!r}")
 
     # The default frame is on the button that Enter would press: the default button from the
     # field, the focused button itself from a button.
@@ -353,46 +301,6 @@ def scenario_keys(run, context):
     run.wait_focus("7", "the click to focus the field")
     run.session.type_text("3")
     run.session.wait_until(lambda: run.edit()["text"] == "73", 5, "3 to go after the 7")
-    run.session.key(*["BackSpace"] * 2)
-    run.session.wait_until(lambda: run.edit()["text"] == "", 5, "the field to be empty again")
-
-    run.session.key("Escape")
-    settle(0.5)
-    check(run.process.poll() is None, "Escape ended the program")
-    check(not any(w["class"] in ("TMessageForm", "#32770") and w["visible"]
-                  for w in run.session.windows()), "Escape opened a box")
-
-    # Enter on the information button opens the information box, not a run.
-    run.session.key("Tab", "Tab")
-    run.wait_focus("&Information", "the focus on the information button")
-    run.session.key("Return")
-    check(run.box()["text"] == "Informationen", "Enter on the information button")
-    run.close_box("Return")
-    run.wait_focus("&Information", "the focus back on the information button")
-    # On a button the letter alone is the access key.
-    run.session.key("Tab")
-    run.wait_focus("&Schlie\u00dfen", "the focus on the close button")
-    run.session.key("i")
-    check(run.box()["text"] == "Informationen", "the letter I on a button")
-    run.close_box("Escape")
-    # Alt+L from the field runs the experiment on its text.
-    run.session.key("Tab")
-    run.wait_focus("", "the focus in the field")
-    run.session.type_text("3")
-    run.session.key("alt+l")
-    check(run.box()["text"] == "Knobelwix", "Alt+L runs the experiment")
-    run.close_box("Escape")
-    # Alt+S closes the window and ends the program with code 0.
-    run.session.key("alt+s")
-    code = run.session.wait_for_exit(run.process)
-    check(code == 0, f"Alt+S ended the program with code {code}")
-
-
-def scenario_close(run, context):
-    """Alt+F4 with text in the field ends the program at once with exit code 0."""
-    run.start()
-    run.wait_focus("", "the focus in the field")
-    run.session.type_text("99")
     run.end_with_alt_f4()
 
 
@@ -692,7 +600,6 @@ SCENARIOS = {
     "error-box": scenario_error_box,
     "information-box": scenario_information_box,
     "keys": scenario_keys,
-    "close": scenario_close,
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
     "show-states": scenario_show_states,
