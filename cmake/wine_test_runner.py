@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
-"""Runs a test program under Wine and tells a crash of Wine at the program's end from a failure.
+"""Runs a test program under Wine and tells Wine itself going down at the program's end from a
+failure of the program.
 
 usage: wine_test_runner.py WINE PROGRAM [ARGUMENT...]
 
 Runs `WINE PROGRAM ARGUMENT...` in the environment it is given, passes its output on as it
-comes, and ends with its exit status, with one exception: Wine itself now and then crashes as a
-program ends on a busy machine, after the program has done all its work. A GoogleTest program
-that printed its pass line ("[  PASSED  ]") and no failure ("[  FAILED  ]"), and whose run then
-ended in a crash of Wine, has passed: the runner says
+comes, and ends with its exit status, with one exception: Wine itself is now and then killed by
+a signal as a program ends on a busy machine, after the program has done all its work. A
+GoogleTest program that printed its pass line ("[  PASSED  ]") and no failure ("[  FAILED  ]"),
+and whose run then ended with Wine killed by a signal, has passed: the runner says
 
-    passed; Wine crashed at exit: <what Wine said>
+    passed; Wine crashed at exit: Wine was killed by <signal>
 
-and ends with 0. A crash is Wine killed by a signal, or a non-zero exit with one of Wine's crash
-messages on the error output. A test that failed fails, whatever Wine did after it; a run
-without a pass line (the test list of the discovery, say) keeps its exit status; a non-zero exit
-after the pass line without a sign of a crash fails too, as the program's own.
+and ends with 0. Everything else that goes wrong fails. A crash of the program itself, after its
+pass line too (in a static destructor, say), is an exception on the Windows side: Wine reports
+it ("wine: Unhandled page fault ...", a backtrace) and ends with a non-zero exit status, and the
+runner fails the test and says which crash it was. A test that failed fails, whatever Wine did
+after it; a run without a pass line (the test list of the discovery, say) keeps its exit status.
 
 Python's standard library only.
 """
@@ -28,25 +30,29 @@ import tempfile
 
 PASS_LINE = re.compile(rb"^\[  PASSED  \] ", re.MULTILINE)
 FAIL_LINE = re.compile(rb"^\[  FAILED  \] ", re.MULTILINE)
-# What Wine writes when it, or the process it runs, goes down: its loader's and its server
-# connection's messages, and the report of its debugger.
+# What Wine writes when the process it runs goes down: its loader's and its server connection's
+# messages, and the report of its debugger.
 CRASH_LINE = re.compile(rb"^(wine: .*|wine client error:.*|Unhandled exception:.*)$", re.MULTILINE)
 POLL_SECONDS = 0.2
 
 
-def crash_of_wine(code, errors):
-    """What Wine said of its crash, or None when the run did not end in one."""
-    if code < 0:
-        try:
-            name = signal.Signals(-code).name
-        except ValueError:
-            name = f"signal {-code}"
-        return f"Wine was killed by {name}"
-    if code > 0:
-        found = CRASH_LINE.search(errors)
-        if found:
-            return found.group(1).decode(errors="replace").strip() + f" (exit status {code})"
-    return None
+def signal_that_killed_wine(code):
+    """The signal that killed Wine itself, by name, or None when Wine ended with an exit status.
+
+    A crash of the Windows program, its own or in a DLL it called, never kills Wine: Wine turns
+    the fault into an exception of the program and ends with a non-zero exit status."""
+    if code >= 0:
+        return None
+    try:
+        return signal.Signals(-code).name
+    except ValueError:
+        return f"signal {-code}"
+
+
+def crash_report(output, errors):
+    """The first line of Wine's report of a crash of the program, or None."""
+    found = CRASH_LINE.search(errors) or CRASH_LINE.search(output)
+    return found.group(1).decode(errors="replace").strip() if found else None
 
 
 def verdict(code, output, errors):
@@ -56,11 +62,15 @@ def verdict(code, output, errors):
     passed = PASS_LINE.search(output) is not None and FAIL_LINE.search(output) is None
     if not passed:
         return (code if code > 0 else 128 - code), None
-    crash = crash_of_wine(code, errors)
+    killer = signal_that_killed_wine(code)
+    if killer:
+        return 0, f"passed; Wine crashed at exit: Wine was killed by {killer}"
+    crash = crash_report(output, errors)
     if crash:
-        return 0, f"passed; Wine crashed at exit: {crash}"
+        return code, (f"failed: the program crashed after its pass line (exit status {code}): "
+                      f"{crash}")
     return code, (f"failed: the program ended with exit status {code} after its pass line, "
-                  "with no sign of a crash of Wine")
+                  "with no sign of a crash")
 
 
 class Forwarder:

@@ -1,13 +1,15 @@
 """A private X display for driving the built program from outside.
 
-XSession starts Xvfb on a free display number with openbox on it (or, for a kiosk's bare X
-server, without a window manager; the screen split into monitors if asked), runs programs there
+XSession starts Xvfb on a free display number with a window manager on it (openbox unless
+another is named: xfwm4, metacity or KWin; or, for a kiosk's bare X server, none; the screen
+split into monitors if asked), runs programs there
 with a clean environment, and wraps the xdotool, xprop and ImageMagick calls that find windows,
 send real key events through the XTEST extension and read back what a window shows. The
 end-to-end tests and the start-up benchmarks use it; Python's standard library only.
 """
 
 import os
+import re
 import select
 import subprocess
 import time
@@ -18,16 +20,27 @@ from session import (POLL_SECONDS, HarnessError, Session, SessionError,  # noqa:
 from session import stop as _stop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import", "xrandr")
+TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "wmctrl", "import", "xrandr", "xev", "stdbuf")
+# Each window manager a session can run, by its command line; none composites, as Xvfb has no
+# GPU. KWin and metacity keep their settings in the session's own configuration folder.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--compositor=none", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
+}
+# What a window manager needs in its environment beyond the session's.
+WINDOW_MANAGER_ENVIRONMENT = {"kwin": {"KWIN_COMPOSE": "N"}}
 
 
-def missing_tools():
-    return missing(TOOLS)
+def missing_tools(window_manager="openbox"):
+    return missing(TOOLS + tuple(WINDOW_MANAGERS[window_manager][:1] if window_manager else ()))
 
 
 class XSession(Session):
-    """Xvfb plus openbox (unless window_manager is False) for the lifetime of a with block;
-    everything started is ended on exit.
+    """Xvfb plus a window manager (openbox, or the one of WINDOW_MANAGERS named; none when
+    window_manager is False) for the lifetime of a with block; everything started is ended on
+    exit.
 
     monitors, if given, splits the screen into monitors, as (name, (left, top, width, height),
     primary) each, through RandR; the first takes Xvfb's one output."""
@@ -37,7 +50,7 @@ class XSession(Session):
         super().__init__(start_timeout, folder_prefix="knobelwix-x-")
         self.screen = screen
         self.dpi = dpi
-        self.window_manager = window_manager
+        self.window_manager = "openbox" if window_manager is True else window_manager
         self.monitors = list(monitors)
         self.display = None
         self._xvfb = None
@@ -128,17 +141,17 @@ class XSession(Session):
         return text.decode().strip()
 
     def _start_window_manager(self):
-        wm = self._serve(
-            ["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
-            "openbox")
+        name = self.window_manager
+        wm = self._serve(WINDOW_MANAGERS[name], name,
+                         env=dict(self.env, **WINDOW_MANAGER_ENVIRONMENT.get(name, {})))
 
         def managing():
             if wm.poll() is not None:
-                raise SessionError("openbox ended at start" + self._tail("openbox"))
+                raise SessionError(f"{name} ended at start" + self._tail(name))
             root = self.run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"])
             return "window id" in root
 
-        self.wait_until(managing, self.start_timeout, "openbox to manage the display")
+        self.wait_until(managing, self.start_timeout, f"{name} to manage the display")
 
     # --- programs ---------------------------------------------------------------------------
 
@@ -202,6 +215,61 @@ class XSession(Session):
         left, right, top, bottom = self.frame_extents(window)
         return x - left, y - top, width + left + right, height + top + bottom
 
+    def work_area(self):
+        """(left, top, width, height) of the part of the screen the window manager gives windows
+        (_NET_WORKAREA of the first desktop), which a maximised window fills. KWin tells none;
+        on a desktop without panels that is the whole screen."""
+        value = self.window_property("root", "_NET_WORKAREA")
+        if value is None:
+            return (0, 0, *self.screen_size())
+        return tuple(int(part) for part in value.split(",")[:4])
+
+    def window_manager_supports(self, atom):
+        """Whether the window manager names the atom in _NET_SUPPORTED."""
+        supported = self.window_property("root", "_NET_SUPPORTED") or ""
+        return atom in (part.strip() for part in supported.split(","))
+
+    def top_level(self, window):
+        """The window's ancestor that is a child of the root: the window manager's frame."""
+        while True:
+            tree = self.run(["xwininfo", "-tree", "-id", str(window)])
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1)
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1)
+            if parent == root:
+                return window
+            window = int(parent, 16)
+
+    def watch_frames(self):
+        """Starts noting every change of the root's children (the frames), for
+        frame_positions_shown(); call it before the windows of interest show."""
+        self._frames_log = self.start(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                      name="frames").log_name
+
+    def frame_positions_shown(self, window):
+        """The positions (left, top) at which the window's frame stood, in order, while it was
+        mapped at its present size, as watch_frames() noted them."""
+        frame = self.top_level(window)
+        size = self.frame_geometry(window)[2:]
+        with open(self._path(self._frames_log + ".log"), errors="replace") as log:
+            text = log.read()
+        geometry, mapped, seen = None, False, []
+        for event in text.split("\n\n"):
+            kind = event.split(" ", 1)[0].strip()
+            named = re.search(r"window (0x[0-9a-f]+), (?:\((-?\d+),(-?\d+)\), width (\d+), "
+                              r"height (\d+)|override|from_configure)", event.split(",", 2)[-1])
+            if not named or int(named.group(1), 16) != frame:
+                continue
+            if kind in ("CreateNotify", "ConfigureNotify"):
+                geometry = tuple(int(part) for part in named.group(2, 3, 4, 5))
+            elif kind == "MapNotify":
+                mapped = True
+            elif kind == "UnmapNotify":
+                mapped = False
+            if mapped and geometry and geometry[2:] == size and \
+                    (not seen or seen[-1] != geometry[:2]):
+                seen.append(geometry[:2])
+        return seen
+
     def screen_size(self):
         width, height = self.screen.split("x")[:2]
         return int(width), int(height)
@@ -226,8 +294,10 @@ class XSession(Session):
         return int(done.stdout.split()[0])
 
     def window_property(self, window, name):
-        """xprop's value text of one property, or None when the window does not have it."""
-        line = self.run(["xprop", "-id", str(window), "-notype", name]).strip()
+        """xprop's value text of one property of the window ("root" for the root window), or
+        None when the window does not have it."""
+        line = self.run(["xprop", *(["-root"] if window == "root" else ["-id", str(window)]),
+                         "-notype", name]).strip()
         if "not found" in line or "no such atom" in line:
             return None
         # "NAME = value", or "NAME: window id # 0x..." for a window

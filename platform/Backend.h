@@ -51,8 +51,10 @@
 //   TakesInput(control)    whether the control is enabled and shown (or shown once its form is)
 //
 // While a form is up the backend turns each key into a TKeyPress and asks TakeKey(key, focused)
-// before the focused control sees it: it clicks the button returned and keeps a taken key from
-// the control. Tab and Shift+Tab go to NextTabStop(focused, backwards); activation with no
+// before the focused control sees it: it clicks the button returned, closes the form when the
+// outcome says so (Alt+F4, also where no window manager binds it) and keeps a taken key from the
+// control. A box closes on IsCloseKey too; IsContextMenuKey (the Menu key, Shift+F10) opens the
+// focused control's context menu. Tab and Shift+Tab go to NextTabStop(focused, backwards); activation with no
 // control focused goes to FirstTabStop(). The default frame goes on ButtonForEnter(focused).
 // A button's click by mouse, Space or access key calls TBitBtn::Click.
 //

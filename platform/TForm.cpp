@@ -37,6 +37,18 @@ std::unique_ptr<TControl> MakeControl(TForm& form, const TControlDescription& de
 
 } // namespace
 
+bool IsCloseKey(const TKeyPress& key)
+{
+    return key.key == TKeyPress::Key::F4 && key.alt && !key.ctrl && !key.repeated;
+}
+
+bool IsContextMenuKey(const TKeyPress& key)
+{
+    if (key.ctrl || key.alt)
+        return false;
+    return key.key == TKeyPress::Key::Menu || (key.key == TKeyPress::Key::F10 && key.shift);
+}
+
 TControl& TForm::AddControl(const TControlDescription& description, TNativeControl& native)
 {
     m_controls.push_back(MakeControl(*this, description, native));
@@ -97,6 +109,9 @@ TBitBtn* TForm::ButtonForKey(const TKeyPress& key, const TControl* focused) cons
         return nullptr;
     }
     case TKeyPress::Key::Escape:
+    case TKeyPress::Key::F4:
+    case TKeyPress::Key::F10:
+    case TKeyPress::Key::Menu:
     case TKeyPress::Key::Other:
         break;
     }
@@ -133,6 +148,13 @@ TKeyOutcome TForm::TakeKey(const TKeyPress& key, const TControl* focused) const
     case TKeyPress::Key::Character:
         outcome.taken = outcome.button != nullptr;
         break;
+    case TKeyPress::Key::F4:
+        // Held down, Alt+F4 closes the form once; its repeats are the form's all the same.
+        outcome.taken = key.alt && !key.ctrl;
+        outcome.closes = IsCloseKey(key);
+        break;
+    case TKeyPress::Key::F10:
+    case TKeyPress::Key::Menu:
     case TKeyPress::Key::Other:
         break;
     }

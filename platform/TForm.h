@@ -17,19 +17,28 @@ class TNativeForm;
 
 // A key as the form's key rules see it; the backend makes one of each key event.
 struct TKeyPress {
-    enum class Key { Enter, Escape, Character, Other };
+    enum class Key { Enter, Escape, F4, F10, Menu, Character, Other };
     Key key = Key::Other;
     char character = 0; // with Key::Character: the Windows-1252 byte typed
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    bool repeated = false; // the keyboard's repeat of a key held down
 };
+
+// Whether the key closes the active window, a form or a box, as its close box does: Alt+F4,
+// with or without Shift. A key held down closes one window, not the box and then the window
+// under it.
+bool IsCloseKey(const TKeyPress& key);
+// Whether the key opens the focused control's context menu: the Menu key, or Shift+F10.
+bool IsContextMenuKey(const TKeyPress& key);
 
 // What a form makes of a key: the button that it clicks, if any, and whether the key is the
 // form's, in which case it goes no further (the focused control never sees it).
 struct TKeyOutcome {
     TBitBtn* button = nullptr;
     bool taken = false;
+    bool closes = false; // the backend closes the form (Close), as its close box does
 };
 
 // A field of a form bound to the control of that name, and a handler that the layout gives to
@@ -83,8 +92,9 @@ public:
 
     // What a key in the window does while `focused` has the focus: only a plain Enter (no Shift,
     // Ctrl or Alt) and Escape are always the form's, the one pressing the focused or the default
-    // button, the other nothing; an access key is the form's when it presses a button. The
-    // backend clicks the button and, when the key is taken, keeps it from the focused control.
+    // button, the other nothing; an access key is the form's when it presses a button; the close
+    // key (IsCloseKey) is the form's and closes it. The backend clicks the button or closes the
+    // form and, when the key is taken, keeps it from the focused control.
     TKeyOutcome TakeKey(const TKeyPress& key, const TControl* focused) const;
     // The tab stop that Tab (or Shift+Tab, `backwards`) moves to from `from`, round the end, or
     // nullptr when none takes input. From a control that is no tab stop, or from none, Tab goes

@@ -3,9 +3,10 @@
 # those that are missing. Usage: install-deps.sh run|package|windows|web|test
 set -euo pipefail
 
-# dpkg-dev gives dpkg-buildflags, which the default and app presets build with.
-build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev python3 python3-pil
-       fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
+# dpkg-dev gives dpkg-buildflags, which the default and app presets build with. libwayland-dev
+# lets the program ask a Wayland compositor whether it draws the caption bars.
+build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev libwayland-dev python3
+       python3-pil fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
 # qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
 run=(qt6-wayland qt6-translations-l10n)
 # The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
@@ -27,9 +28,12 @@ web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
 # without one must see that nothing starts it. The screen reader's test reads the program
 # through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus and registry, and Debian's
 # Python bindings of AT-SPI. The conformance walks put texts on the clipboard and read its
-# copies with xclip on X11 and wl-clipboard on Wayland.
+# copies with xclip on X11 and wl-clipboard on Wayland. The window is also tried under the
+# window managers of the common desktops besides openbox: xfwm4, metacity and KWin with its
+# default decoration; and on weston, a Wayland compositor that draws no caption bars.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xclip wl-clipboard
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
+      xfwm4 metacity kwin-x11 kwin-style-breeze weston
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
       desktop-file-utils appstream lintian devscripts git file "${package[@]}" "${windows[@]}"

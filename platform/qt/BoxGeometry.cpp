@@ -1,5 +1,7 @@
 #include "BoxGeometry.h"
 
+#include "OwnCaptionBar.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,6 +25,8 @@ QRect BoxScreenArea(const QWidget* parent)
 
 int CaptionBarWidthFor(const QString& caption, const QFont& font)
 {
+    if (DrawsOwnCaptionBar())
+        return OwnCaptionBarWidth(caption, font, {.close = true});
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics metrics(bold);

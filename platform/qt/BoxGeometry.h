@@ -23,7 +23,8 @@ QRect BoxScreenArea(const QWidget* parent);
 // How many lines of text in this font fit into so many pixels (at least one).
 int LinesThatFit(const QFont& font, int height);
 
-// The client width that a window needs for the window manager to show its whole caption beside
-// the caption bar's icon and buttons (CaptionBarWidth). Window managers do not tell their title
-// font, so the caption is measured in the bold face of the window's font.
+// The client width that a box needs for its caption bar to show its whole caption beside the
+// bar's icon and buttons: measured where the program draws the bar itself (OwnCaptionBar.h),
+// else estimated (CaptionBarWidth), as window managers do not tell their title font; the
+// caption is measured in the bold face of the box's font.
 int CaptionBarWidthFor(const QString& caption, const QFont& font);

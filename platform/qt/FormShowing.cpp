@@ -13,9 +13,17 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <chrono>
 
 namespace {
+
+// How long after a window is first shown the window manager's word on its frame still centres it
+// anew: it comes as the window is framed, and a frame that changes later (another theme) leaves
+// the window where it is.
+constexpr std::chrono::milliseconds kFrameSettling{3000};
 
 // The frame around the window as far as it is known: Qt's own once the window manager has framed
 // the window, before that the window manager's answer where it gives one.
@@ -27,12 +35,7 @@ QMargins FrameMargins(QWidget& window)
                          frame.right() - client.right(), frame.bottom() - client.bottom());
     if (!known.isNull())
         return known;
-    const std::optional<QMargins> extents = FrameExtentsBeforeMapping(window);
-    if (!extents)
-        return known;
-    const qreal ratio = window.devicePixelRatioF();
-    return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
-                    qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
+    return FrameExtentsBeforeMapping(window).value_or(known);
 }
 
 // The screen a window is centred on: a box's is that of the window it belongs to, a form's its
@@ -42,6 +45,20 @@ QScreen* ScreenToCentreOn(const QWidget& window)
     if (const QWidget* owner = window.parentWidget())
         return owner->window()->screen();
     return window.screen();
+}
+
+// Puts the window with that frame in the middle of the screen; its client area there.
+QRect Centre(QWidget& window, QMargins frame, const QScreen& onto)
+{
+    const QRect screen = onto.geometry();
+    const QSize whole = window.size().grownBy(frame);
+    const TPoint corner =
+        CentredPosition({screen.left(), screen.top(), screen.width(), screen.height()},
+                        {whole.width(), whole.height()});
+    const QRect placed(QPoint(corner.x + frame.left(), corner.y + frame.top()), window.size());
+    if (placed != window.geometry())
+        window.setGeometry(placed);
+    return placed;
 }
 
 } // namespace
@@ -93,12 +110,22 @@ void PrepareFirstShow(TForm& form)
 
 void CentreOnItsScreen(QWidget& window)
 {
-    const QRect screen = ScreenToCentreOn(window)->geometry();
-    const QMargins frame = FrameMargins(window);
-    const QSize whole = window.size().grownBy(frame);
-    const TPoint corner =
-        CentredPosition({screen.left(), screen.top(), screen.width(), screen.height()},
-                        {whole.width(), whole.height()});
-    window.setGeometry(
-        QRect(QPoint(corner.x + frame.left(), corner.y + frame.top()), window.size()));
+    QScreen* onto = ScreenToCentreOn(window);
+    QRect placed = Centre(window, FrameMargins(window), *onto);
+    if (window.testAttribute(Qt::WA_Mapped))
+        return;
+    // A window manager that tells the frame only once it has framed the window (KWin) leaves
+    // the window off the middle by the frame's difference from the one assumed. It is centred
+    // again then, unless it no longer stands where and as it was put (the user or the window
+    // manager moved it, or Qt holds a size the window manager told before the window had its
+    // own) or is maximised or minimised; where the frame was known in time, nothing moves.
+    // It stays on the screen it was put on: while the window manager frames the window, Qt may
+    // take it to stand on another for a moment.
+    QObject* watch =
+        WatchFrameExtents(window, [&window, placed, onto = QPointer(onto)](QMargins frame) mutable {
+            if (onto && window.geometry() == placed && window.windowState() == Qt::WindowNoState)
+                placed = Centre(window, frame, *onto);
+        });
+    if (watch)
+        QTimer::singleShot(kFrameSettling, watch, &QObject::deleteLater);
 }

@@ -16,5 +16,7 @@ void PrepareFirstShow(TForm& form);
 
 // Centres the window with its frame on its screen (a box on the screen of the window it belongs
 // to), never left of or above the screen's origin. Before the window is first shown the frame
-// comes from the window manager where it tells it (X11); without it the client area is centred.
+// comes from the window manager where it tells it (X11), or is taken to be that of the window it
+// framed last; without either the client area is centred. Where the window manager tells the
+// frame only as it frames the window, the window is centred again then, unless it was moved.
 void CentreOnItsScreen(QWidget& window);

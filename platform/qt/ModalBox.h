@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FormShowing.h"
+#include "Keys.h"
+#include "OwnCaptionBar.h"
 #include "TFocusKeeper.h"
 #include "X11Window.h"
 
@@ -34,7 +36,8 @@ void CopyBoxToClipboard(const std::string& caption, const std::string& text,
 // What the message form and the standard box share: each showing is a new box, modal to the
 // application, centred on its screen once it knows its size, and the active window and its
 // focused control get the focus back when it closes; Ctrl+C with no other modifier beeps and
-// puts the box's plain-text copy on the clipboard. Caption and text are Windows-1252.
+// puts the box's plain-text copy on the clipboard; the close key (IsCloseKey) closes it as its
+// close box does. Caption and text are Windows-1252.
 template <class Dialog> class TModalBox : public Dialog {
 public:
     // Shows a new box of that class over the active window and returns when it is closed.
@@ -55,6 +58,7 @@ protected:
           m_text(std::move(text))
     {
         this->setWindowModality(Qt::ApplicationModal);
+        FrameWindowOurselves(*this, {.close = true});
     }
 
     const std::string& Caption() const { return m_caption; }
@@ -67,6 +71,11 @@ protected:
     {
         if (IsBoxCopyKey(*event)) {
             CopyBoxToClipboard(m_caption, m_text, ButtonLabels());
+            return;
+        }
+        // Also where no window manager binds the key, as the box's close box does.
+        if (IsCloseKey(KeyPressOf(*event))) {
+            this->close();
             return;
         }
         Dialog::keyPressEvent(event);

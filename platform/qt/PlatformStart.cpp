@@ -4,6 +4,8 @@
 #include "SessionBusProbe.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
@@ -19,6 +21,12 @@ const char* const kFallbackName = "Knobelwix";
 const char* const kBusAddress = "DBUS_SESSION_BUS_ADDRESS";
 const char* const kRuntimeDir = "XDG_RUNTIME_DIR";
 const char* const kTemporaryDir = "TMPDIR";
+// Qt's accessibility reads the accessibility bus's status (org.a11y.Status: IsEnabled,
+// ScreenReaderEnabled) once, when it first sees the bus, and never follows it turning on: a
+// screen reader started after the program would never find it. With this set, Qt joins the
+// accessibility bus whenever one runs, at start or once one starts, whatever its status says, so
+// a reader finds the program there whenever it starts. Events go only to readers that listen.
+const char* const kAccessibilityAlwaysOn = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
 // An address that libdbus refuses at once: it neither finds nor launches a bus.
 const char* const kNoBus = "disabled:";
 // A folder in which nobody, not even root, can make a folder. Qt looks into the runtime folder
@@ -70,8 +78,6 @@ std::vector<HeldMessage>& Held()
     return held;
 }
 
-QtMessageHandler g_previousHandler = nullptr;
-
 // Qt's words when QT_QPA_PLATFORM names no platform plugin that exists (as against one that
 // exists but cannot reach its display), and where its fatal message lists those that do.
 const QLatin1String kPluginNotFound("Could not find the Qt platform plugin");
@@ -97,7 +103,7 @@ QString AvailablePlugins(const QString& fatalText)
 }
 
 // While Qt starts its window system, its messages wait: a start that fails says so in German
-// alone, without Qt's English advice before it.
+// alone, without Qt's English advice before it; a start that succeeds drops them.
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
@@ -113,6 +119,29 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (text.contains(QLatin1String(TemporaryStandIn())))
         return;
     Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
+}
+
+// Once Qt runs, its messages are English words for its own developers, not for the program's
+// user: they go nowhere, and standard error carries the program's German lines alone. Only a
+// fatal one, after which Qt ends the process, is told in German first.
+void DropToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return;
+    const std::string line = ToolkitFailureMessage() + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// Qt's painting needs at least 15 bits a pixel; on a screen of fewer it warns at every paint and
+// then crashes. The smallest depth of the screens, or 0 where none tells one.
+int SmallestScreenDepth()
+{
+    int smallest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->depth() > 0 && (smallest == 0 || screen->depth() < smallest))
+            smallest = screen->depth();
+    return smallest;
 }
 
 QString Described(const char* name)
@@ -132,6 +161,21 @@ std::string NoDisplayMessage()
         .toStdString();
 }
 
+std::string TooFewColoursMessage(int bitsPerPixel)
+{
+    return QStringLiteral("Knobelwix: Die Anzeige hat zu wenige Farben (%1, %2 Bit je Bildpunkt, "
+                          "mindestens %3 n\u00F6tig).")
+        .arg(Described("DISPLAY"))
+        .arg(bitsPerPixel)
+        .arg(kLeastBitsPerPixel)
+        .toStdString();
+}
+
+std::string ToolkitFailureMessage()
+{
+    return "Knobelwix: Qt hat einen schweren Fehler gemeldet, das Programm bricht ab.";
+}
+
 std::string UnknownPlatformMessage(const std::string& available)
 {
     QString line = QStringLiteral("Knobelwix: Die Plattform aus %1 gibt es nicht")
@@ -148,13 +192,15 @@ TPlatformStart::TPlatformStart(const char* programName)
     if (!SessionBusExists() ||
         !SessionBusAnswers(SessionBusAddress(), qgetenv(kRuntimeDir), kBusAnswerLimit))
         qputenv(kBusAddress, kNoBus);
+    else if (!qEnvironmentVariableIsSet(kAccessibilityAlwaysOn))
+        qputenv(kAccessibilityAlwaysOn, "1");
     if (qEnvironmentVariableIsEmpty(kRuntimeDir)) {
         m_hadTemporaryDir = qEnvironmentVariableIsSet(kTemporaryDir);
         m_temporaryDir = qgetenv(kTemporaryDir);
         qputenv(kTemporaryDir, TemporaryStandIn());
         m_temporaryStandIn = true;
     }
-    g_previousHandler = qInstallMessageHandler(HoldMessage);
+    qInstallMessageHandler(HoldMessage);
     m_watching = true;
 }
 
@@ -175,14 +221,15 @@ void TPlatformStart::Started()
     if (!m_watching)
         return;
     m_watching = false;
-    ReportDisplayLoss(g_previousHandler);
-    std::vector<HeldMessage> held;
-    held.swap(Held());
-    for (const HeldMessage& message : held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-        if (g_previousHandler)
-            g_previousHandler(message.type, context, message.text);
-        else
-            qt_message_output(message.type, context, message.text);
+    ReportDisplayLoss(DropToolkitMessage);
+    Held().clear();
+    if (!qGuiApp)
+        return;
+    if (const int depth = SmallestScreenDepth(); depth > 0 && depth < kLeastBitsPerPixel) {
+        const std::string line = TooFewColoursMessage(depth) + "\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        // Nothing has been shown, and nothing could be.
+        std::_Exit(1);
     }
 }

@@ -10,12 +10,17 @@
 // - without a session bus, Qt's libraries are told that there is none, instead of starting a bus
 //   of their own (dbus-launch, a daemon that outlives the program, files under the home folder);
 //   so too when the bus does not answer at once (SessionBusProbe.h), and accessibility is off;
+//   with a bus that answers, the toolkit's accessibility joins the accessibility bus whenever one
+//   runs, so that a screen reader started after the program finds it;
 //   without a runtime folder, Qt cannot make one in the temporary folder while it starts;
 // - when no window system can be reached, the program says so in one German line on standard
 //   error and ends with exit code 1, instead of Qt's abort; so too when QT_QPA_PLATFORM names a
 //   platform that Qt does not have;
 // - once started, when the connection to the X display breaks, the program says so in one German
-//   line and ends with exit code 1 (DisplayLoss.h).
+//   line and ends with exit code 1 (DisplayLoss.h); so too at start on a screen of fewer colours
+//   than Qt can paint with (kLeastBitsPerPixel);
+// - Qt's own messages, English and meant for its developers, never reach standard error, which
+//   carries the program's German lines alone.
 // Create it before the QApplication, pass Argc() and Argv() to it and call Started() once it is
 // constructed.
 class TPlatformStart {
@@ -29,7 +34,8 @@ public:
     int& Argc() { return m_argc; }
     char** Argv() { return m_argv; }
 
-    // Qt's window system is up: the messages Qt gave while it started go out now.
+    // Qt's window system is up: the messages Qt gave while it started are dropped, and so are
+    // those it gives later; a screen Qt cannot paint on ends the program.
     void Started();
 
 private:
@@ -42,8 +48,18 @@ private:
     bool m_watching = false;
 };
 
+// The fewest bits a pixel of a screen that Qt paints on.
+inline constexpr int kLeastBitsPerPixel = 15;
+
 // The line the program gives on standard error when no window system can be reached (UTF-8).
 std::string NoDisplayMessage();
+
+// The line it gives when a screen has fewer bits a pixel than kLeastBitsPerPixel (UTF-8).
+std::string TooFewColoursMessage(int bitsPerPixel);
+
+// The line it gives when Qt reports a fatal error after it has started, before Qt ends the
+// process (UTF-8).
+std::string ToolkitFailureMessage();
 
 // The line it gives when QT_QPA_PLATFORM names a platform that Qt does not have (UTF-8), with
 // the names of those it has, as Qt lists them, where known.

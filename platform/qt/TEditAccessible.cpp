@@ -5,7 +5,7 @@
 #include <QVariant>
 
 TEditAccessible::TEditAccessible(QLineEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText)
+    : TOnScreenAccessible(edit, QAccessible::EditableText)
 {}
 
 QLineEdit* TEditAccessible::Edit() const
@@ -17,13 +17,13 @@ QString TEditAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
         return Edit()->text();
-    return QAccessibleWidget::text(t);
+    return TOnScreenAccessible::text(t);
 }
 
 void TEditAccessible::setText(QAccessible::Text t, const QString& text)
 {
     if (t != QAccessible::Value) {
-        QAccessibleWidget::setText(t, text);
+        TOnScreenAccessible::setText(t, text);
         return;
     }
     if (!Edit()->isReadOnly())
@@ -32,7 +32,7 @@ void TEditAccessible::setText(QAccessible::Text t, const QString& text)
 
 QAccessible::State TEditAccessible::state() const
 {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = TOnScreenAccessible::state();
     state.editable = !Edit()->isReadOnly();
     state.readOnly = Edit()->isReadOnly();
     state.selectableText = true;
@@ -45,7 +45,7 @@ void* TEditAccessible::interface_cast(QAccessible::InterfaceType type)
         return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return TOnScreenAccessible::interface_cast(type);
 }
 
 void TEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
@@ -114,12 +114,12 @@ QRect TEditAccessible::characterRect(int offset) const
     const int left = caret - metrics.horizontalAdvance(shown.left(edit->cursorPosition())) +
                      metrics.horizontalAdvance(shown.left(offset));
     const QRect local(left, line.top(), metrics.horizontalAdvance(shown.at(offset)), line.height());
-    return QRect(edit->mapToGlobal(local.topLeft()), local.size());
+    return ScreenPixels(*edit, QRect(edit->mapToGlobal(local.topLeft()), local.size()));
 }
 
 int TEditAccessible::offsetAtPoint(const QPoint& point) const
 {
-    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    return Edit()->cursorPositionAt(Edit()->mapFromGlobal(IndependentPixels(*Edit(), point)));
 }
 
 void TEditAccessible::scrollToSubstring(int startIndex, int endIndex)

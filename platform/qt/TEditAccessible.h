@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessibleGeometry.h"
+
 #include <QAccessibleWidget>
 
 class QLineEdit;
@@ -8,8 +10,8 @@ class QLineEdit;
 // Qt's own interface for a line edit gives them, but with the text's attributes as one run over
 // the whole text. Qt's own reports a run of no characters at every offset, from which a reader
 // (Orca) rebuilds the line wrongly: the field holding "12", all selected, came out as "1
-// selected" after the reader had said "12 selected".
-class TEditAccessible : public QAccessibleWidget,
+// selected" after the reader had said "12 selected". Its rectangles are in the screen's pixels.
+class TEditAccessible : public TOnScreenAccessible<QAccessibleWidget>,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:

@@ -5,12 +5,52 @@
 
 #include <QFocusEvent>
 #include <QTimer>
+#include <QValidator>
 #include <limits>
+
+namespace {
+
+// Keeps a line break out of the field, as a one-line edit does: of a text pasted, dropped or
+// inserted in any other way only what comes before its first line break (CR or LF) goes in, so
+// "7", Enter, "abc" pastes "7" and a count copied with its line end pastes the count. Qt's line
+// edit would hold the break and show it as a space, so the field would not hold what it shows.
+class TFirstLineOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override
+    {
+        const qsizetype lineBreak = FirstLineBreak(text);
+        if (lineBreak < 0)
+            return Acceptable;
+        // The field held no line break before, so it came with the text just inserted, which
+        // ends at the cursor; the rest of that text goes, the field's own text after it stays.
+        if (cursor > lineBreak)
+            text.remove(lineBreak, cursor - lineBreak);
+        // A change that leaves the cursor elsewhere keeps its first line only.
+        if (const qsizetype left = FirstLineBreak(text); left >= 0)
+            text.truncate(left);
+        cursor = static_cast<int>(lineBreak);
+        return Acceptable;
+    }
+
+private:
+    static qsizetype FirstLineBreak(const QString& text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
+                return i;
+        return -1;
+    }
+};
+
+} // namespace
 
 TEditWidget::TEditWidget(QWidget* parent) : QLineEdit(parent)
 {
     // The program sets no limit of its own; Qt's default would stop at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new TFirstLineOnly(this));
 }
 
 void TEditWidget::focusInEvent(QFocusEvent* event)

@@ -18,7 +18,7 @@ TForm::TForm(const TFormDescription& layout)
     for (const TControlDescription& description : layout.controls) {
         QWidget* parent =
             description.parent < 0
-                ? static_cast<QWidget*>(m_native.get())
+                ? &m_native->ClientArea()
                 : &QtWidget(*m_controls.at(static_cast<std::size_t>(description.parent)));
         TNativeControl& native = NewControlWidget(description, parent);
         native.SetControl(AddControl(description, native));

@@ -1,50 +1,21 @@
 #include "TFormWidget.h"
 
+#include "Accessibles.h"
 #include "FormShowing.h"
+#include "Keys.h"
+#include "OwnCaptionBar.h"
 #include "QtText.h"
 #include "TBitBtn.h"
 #include "TBitBtnWidget.h"
-#include "TEditAccessible.h"
-#include "TEditWidget.h"
 #include "TForm.h"
-#include "TMessageFormWidget.h"
 #include "TNativeControl.h"
 #include "X11Window.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace {
-
-// The role a reader announces a window of that class with, or none for other classes. Qt
-// presents a plain widget to screen readers as a client area (AT-SPI's "filler"); a form is a
-// window of its own. The message form is an alert, as the standard box is: a reader reads an
-// alert's text whole when it opens, where of a dialog it reads only the name and the focused
-// button.
-QAccessible::Role WindowRoleOf(const QString& className)
-{
-    if (className == QLatin1String(TFormWidget::staticMetaObject.className()))
-        return QAccessible::Window;
-    if (className == QLatin1String(TMessageFormWidget::staticMetaObject.className()))
-        return QAccessible::AlertMessage;
-    return QAccessible::NoRole;
-}
-
-// The forms' and boxes' windows as above, and an edit that tells its text's attributes as one
-// run (TEditAccessible).
-QAccessibleInterface* FormAccessible(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String(TEditWidget::staticMetaObject.className()))
-        return new TEditAccessible(static_cast<TEditWidget*>(object));
-    const QAccessible::Role role = WindowRoleOf(className);
-    if (role == QAccessible::NoRole)
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), role);
-}
 
 // Whether the window may close now: not while a modal box blocks it. An X11 window manager never
 // passes the request on then; a Wayland compositor asks the window itself, and Qt would close
@@ -55,30 +26,15 @@ bool MayClose(const QWidget& window)
     return !box || box == &window;
 }
 
-TKeyPress KeyPressOf(const QKeyEvent& event)
-{
-    TKeyPress key;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    key.shift = modifiers & Qt::ShiftModifier;
-    key.ctrl = modifiers & Qt::ControlModifier;
-    key.alt = modifiers & Qt::AltModifier;
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        key.key = TKeyPress::Key::Enter;
-    } else if (event.key() == Qt::Key_Escape) {
-        key.key = TKeyPress::Key::Escape;
-    } else if (event.text().size() == 1) {
-        key.key = TKeyPress::Key::Character;
-        key.character = ToCp1252(event.text()).front();
-    }
-    return key;
-}
-
 } // namespace
 
 TFormWidget::TFormWidget(TForm& form) : QWidget(nullptr, Qt::Window), m_form(form)
 {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(FormAccessible), true);
+    if (DrawsOwnCaptionBar()) {
+        m_client = new QWidget(this);
+        m_client->move(OwnFrameMargins().left(), OwnFrameMargins().top());
+    }
+    InstallAccessibles();
     m_defaultFrame = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget*, QWidget* now) { FrameButtonForFocus(now); });
 }
@@ -108,9 +64,16 @@ void TFormWidget::FrameButtonForFocus(QWidget* focused)
 
 bool TFormWidget::TakeKey(const QKeyEvent& event)
 {
-    const TKeyOutcome outcome = m_form.TakeKey(KeyPressOf(event), ControlOf(focusWidget()));
+    const TKeyPress key = KeyPressOf(event);
+    if (IsContextMenuKey(key) && focusWidget()) {
+        OpenContextMenuFromKeyboard(*focusWidget());
+        return true;
+    }
+    const TKeyOutcome outcome = m_form.TakeKey(key, ControlOf(focusWidget()));
     if (outcome.button)
         QtWidget(*outcome.button).click();
+    if (outcome.closes)
+        m_form.Close();
     return outcome.taken;
 }
 

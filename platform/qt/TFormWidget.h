@@ -19,6 +19,10 @@ public:
 
     TForm& Form() const { return m_form; }
 
+    // What the form's controls stand on: the window itself, or, where the program draws the
+    // window's frame and caption bar itself (OwnCaptionBar.h), the client area inside them.
+    QWidget& ClientArea() { return m_client ? *m_client : *this; }
+
     // Lets the form's key rules see the keys of every control's widget first; called once the
     // controls are made.
     void WatchControls();
@@ -40,6 +44,7 @@ private:
     void FrameButtonForFocus(QWidget* focused);
 
     TForm& m_form;
+    QWidget* m_client = nullptr;
     QMetaObject::Connection m_defaultFrame;
     bool m_shownBefore = false;
 };

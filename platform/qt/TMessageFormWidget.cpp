@@ -88,9 +88,12 @@ void TMessageFormWidget::Arrange()
                     .button = button,
                     .spacing = spacing,
                     .captionWidth = CaptionBarWidthFor(windowTitle(), font())});
+    // Inside the frame that the program draws itself where the desktop draws none.
+    const QMargins frame = OwnFrameMargins();
+    const QPoint client(frame.left(), frame.top());
     if (m_iconLabel)
-        m_iconLabel->setGeometry(ToQRect(arrangement.icon));
-    m_textLabel->setGeometry(ToQRect(arrangement.text));
-    m_ok->setGeometry(ToQRect(arrangement.button));
-    setFixedSize(arrangement.client.width, arrangement.client.height);
+        m_iconLabel->setGeometry(ToQRect(arrangement.icon).translated(client));
+    m_textLabel->setGeometry(ToQRect(arrangement.text).translated(client));
+    m_ok->setGeometry(ToQRect(arrangement.button).translated(client));
+    setFixedSize(QSize(arrangement.client.width, arrangement.client.height).grownBy(frame));
 }

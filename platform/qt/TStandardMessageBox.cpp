@@ -60,6 +60,8 @@ TStandardMessageBox::TStandardMessageBox(const std::string& caption, TMessageIco
         grid->addItem(new QSpacerItem(CaptionBarWidthFor(FromCp1252(caption), font()), 0,
                                       QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // Inside the frame that the program draws itself where the desktop draws none.
+    layout()->setContentsMargins(layout()->contentsMargins() + OwnFrameMargins());
     const QRect screenArea = BoxScreenArea(parent);
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
     const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;

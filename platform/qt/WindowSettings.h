@@ -15,6 +15,6 @@ void ApplyWindowSettings(TFormWidget& window, const TFormDescription& layout);
 void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize size);
 
 // Where the window system allows it (X11), a window with a single border and a maximise box can
-// be maximised and restored but still not resized by dragging its frame. Done when it is first
-// shown, once its size is final.
+// be maximised, filling the work area, and restored but still not resized by dragging its frame.
+// Done when it is first shown, once its size is final, before the frame is asked for.
 void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout);

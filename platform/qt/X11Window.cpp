@@ -1,5 +1,6 @@
 #include "X11Window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -95,6 +96,102 @@ std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_windo
     return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
 }
 
+// The frame the window manager told last for any of the program's windows, in device pixels.
+std::optional<QMargins> lastFrameTold;
+
+QMargins InQtPixels(QMargins device, const QWidget& window)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio),
+                    qRound(device.right() / ratio), qRound(device.bottom() / ratio));
+}
+
+std::optional<QMargins> RememberedFrameExtents(xcb_connection_t* connection, xcb_window_t window,
+                                               xcb_atom_t extents)
+{
+    std::optional<QMargins> told = ReadFrameExtents(connection, window, extents);
+    if (told)
+        lastFrameTold = told;
+    return told;
+}
+
+// Looks at the X events before Qt does for the window manager's news of one window's frame.
+class TFrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    TFrameExtentsWatch(QWidget& window, std::function<void(QMargins)> told)
+        : QObject(&window), m_widget(window), m_connection(Connection()),
+          m_window(static_cast<xcb_window_t>(window.winId())),
+          m_extents(Atom(m_connection, "_NET_FRAME_EXTENTS")), m_told(std::move(told))
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    ~TFrameExtentsWatch() override { qGuiApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window != m_window || change->atom != m_extents ||
+            change->state != XCB_PROPERTY_NEW_VALUE)
+            return false;
+        if (const std::optional<QMargins> frame =
+                RememberedFrameExtents(m_connection, m_window, m_extents)) {
+            // Acted on once Qt has taken the event in, not from within its dispatch.
+            QMetaObject::invokeMethod(
+                this, [this, frame = *frame] { m_told(InQtPixels(frame, m_widget)); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    const QWidget& m_widget;
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window;
+    xcb_atom_t m_extents;
+    std::function<void(QMargins)> m_told;
+};
+
+std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (auto known = RememberedFrameExtents(connection, id, extents))
+        return known;
+    if (!WindowManagerSupports(connection, root, request))
+        return lastFrameTold;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The answer is a property on our window; Qt's event queue is left alone, so it is polled.
+    const auto deadline = std::chrono::steady_clock::now() + kFrameExtentsWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto answered = RememberedFrameExtents(connection, id, extents))
+            return answered;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 #endif
 
@@ -120,38 +217,26 @@ bool X11ConnectionBroken()
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
 {
 #ifdef KNOBELWIX_X11
-    xcb_connection_t* connection = Connection();
-    if (!connection)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(connection, id);
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !WindowManagerSupports(connection, root, request))
-        return std::nullopt;
-    if (auto known = ReadFrameExtents(connection, id, extents))
-        return known;
-
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    // The answer is a property on our window; Qt's event queue is left alone, so it is polled.
-    const auto deadline = std::chrono::steady_clock::now() + kFrameExtentsWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (auto answered = ReadFrameExtents(connection, id, extents))
-            return answered;
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    const std::optional<QMargins> device = FrameExtentsBeforeMappingInDevicePixels(window);
+    if (device)
+        return InQtPixels(*device, window);
 #else
     (void)window;
 #endif
     return std::nullopt;
+}
+
+QObject* WatchFrameExtents(QWidget& window, std::function<void(QMargins)> told)
+{
+#ifdef KNOBELWIX_X11
+    if (!Connection())
+        return nullptr;
+    return new TFrameExtentsWatch(window, std::move(told));
+#else
+    (void)window;
+    (void)told;
+    return nullptr;
+#endif
 }
 
 void SetIconName(QWidget& window, const QString& name)

@@ -2,8 +2,10 @@
 
 #include <QMargins>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // What a client can tell an X11 window manager, or ask it, beyond what Qt passes on. Every
@@ -17,11 +19,17 @@ bool OnX11();
 // connection was cut); false on other window systems.
 bool X11ConnectionBroken();
 
-// The frame that the window manager puts around the window, in device pixels, before the window
+// The frame that the window manager puts around the window, in Qt's pixels, before the window
 // is mapped: asked for with _NET_REQUEST_FRAME_EXTENTS and read from _NET_FRAME_EXTENTS once the
-// window manager has answered (it is given a moment). Nothing when the window manager does not
-// offer it.
+// window manager has answered (it is given a moment). A window manager that does not offer it
+// (KWin) tells the frame only once it has framed the window; then the frame of the program's
+// window it framed last stands in, as the likeliest. Nothing before any frame is known.
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
+
+// Calls `told` with the frame's extents, in Qt's pixels, each time the window manager tells
+// them anew for the window (_NET_FRAME_EXTENTS), until the returned watch is deleted; the watch is
+// the window's child and ends with it. Nothing is watched (and nullptr returned) off X11.
+QObject* WatchFrameExtents(QWidget& window, std::function<void(QMargins)> told);
 
 // Sets the window's icon name (WM_ICON_NAME; Qt sets _NET_WM_ICON_NAME itself from the widget's
 // icon text), which a window list shows for the window, above all while it is minimised.

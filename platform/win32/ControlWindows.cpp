@@ -9,14 +9,33 @@
 #include "WideText.h"
 #include "WindowClass.h"
 
+#include <cwchar>
 #include <string>
 
 namespace {
 
+// The clipboard's text up to its first line break, CR or LF, as Windows' one-line edit pastes
+// it; false when the clipboard holds no text.
+bool FirstLineOnClipboard(HWND window, std::wstring& line)
+{
+    if (!OpenClipboard(window))
+        return false;
+    bool found = false;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            line.assign(text, wcscspn(text, L"\r\n"));
+            found = true;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return found;
+}
+
 // The messages of the edit, the buttons and the group box, on their way to the procedure of
 // Windows' own class: the form learns where the focus goes, an edit's text is selected on a
-// focus not from the mouse, and what a group box's controls report is passed on to the form, as
-// their parent would.
+// focus not from the mouse, a paste into it keeps the first line alone, and what a group box's
+// controls report is passed on to the form, as their parent would.
 LRESULT ControlMessage(TNativeControl& native, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam)
 {
@@ -46,6 +65,14 @@ LRESULT ControlMessage(TNativeControl& native, HWND window, UINT message, WPARAM
         form.FocusChanged(control);
         return result;
     }
+    case WM_PASTE:
+        // Wine's edit keeps a lone CR of a pasted text, which the field then holds unseen.
+        if (std::wstring line;
+            control->ControlClass() == TControlClass::Edit && FirstLineOnClipboard(window, line)) {
+            SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+            return 0;
+        }
+        break;
     case WM_ERASEBKGND:
         // A group box draws only its frame and caption; its inside is the form's colour.
         if (control->ControlClass() == TControlClass::GroupBox) {

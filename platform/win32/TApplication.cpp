@@ -4,6 +4,9 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "BoxRules.h"
+#include "Clipboard.h"
+#include "KeyTarget.h"
 #include "MessagePump.h"
 #include "Minimizing.h"
 #include "NoDisplay.h"
@@ -16,6 +19,7 @@
 #include "WindowClass.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -55,7 +59,8 @@ void ActivateLastPopup(HWND application)
     HWND popup = GetLastActivePopup(application);
     if ((!popup || popup == application) && Application && Application->MainForm())
         popup = Application->MainForm()->Native().window;
-    // The foreground too, so that the window manager gives it the keyboard.
+    // The application window is active, so the program is in the foreground: the popup becomes
+    // the foreground window with the keyboard, as a click on it would make it.
     if (popup && popup != application && IsWindowVisible(popup) && IsWindowEnabled(popup))
         SetForegroundWindow(popup);
 }
@@ -82,10 +87,15 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
         }
         if ((wParam & 0xFFF0) == SC_RESTORE) {
             // Restored here rather than by Windows, which ignores the command while a box has
-            // the application window disabled: the box comes back with the program.
+            // the application window disabled: the box comes back with the program. The form
+            // or box is activated at once, before the next message: under Wine the window
+            // manager's request to focus the taskbar entry may already wait in the queue, and
+            // Wine hands X's input focus to the window that is active when it handles that
+            // request. The entry itself, having no size, can take no focus; were it still the
+            // active window then, the keyboard would stay with the window manager.
             if (IsIconic(window))
                 ShowWindow(window, SW_RESTORE);
-            PostMessageW(window, kActivateLastPopup, 0, 0);
+            ActivateLastPopup(window);
             return 0;
         }
         break;
@@ -104,6 +114,25 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
 }
 
 HWND g_applicationWindow = nullptr;
+
+// The copy of the system's message box that is open, for its Ctrl+C: Windows' own box copies
+// itself, Wine's does not, so the program does it for both, in the same form as its own boxes.
+std::wstring* g_systemBoxCopy = nullptr;
+
+LRESULT CALLBACK SystemBoxKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto& message = *reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && g_systemBoxCopy && message.message == WM_KEYDOWN &&
+        message.wParam == 'C') {
+        const TModifiers modifiers = CurrentModifiers();
+        if (IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt)) {
+            MessageBeep(0);
+            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT), *g_systemBoxCopy);
+            return TRUE; // the box does not see the key
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 // The path in UTF-8, as the title rule reads the file system's spelling of a name: every
 // character of the wide name survives until the title is made.
@@ -211,6 +240,13 @@ void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
     }
     // Owned by the application window; every window of the program waits for it.
     TTaskModality modality;
+    std::wstring copy = WideFromCp1252(BoxCopyText(caption, text, {"OK"}));
+    std::wstring* const outerCopy = std::exchange(g_systemBoxCopy, &copy);
+    const HHOOK keys =
+        SetWindowsHookExW(WH_MSGFILTER, SystemBoxKeys, nullptr, GetCurrentThreadId());
     MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
                 type);
+    if (keys)
+        UnhookWindowsHookEx(keys);
+    g_systemBoxCopy = outerCopy;
 }

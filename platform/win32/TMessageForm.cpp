@@ -4,6 +4,7 @@
 #include "TMessageForm.h"
 
 #include "BoxRules.h"
+#include "Clipboard.h"
 #include "EPlatformError.h"
 #include "KeyTarget.h"
 #include "MessagePump.h"
@@ -22,25 +23,6 @@ const std::string kOkCaption = "OK";
 constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kBoxExtendedStyle = WS_EX_DLGMODALFRAME;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
-
-void PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    if (!OpenClipboard(owner))
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* target = GlobalLock(memory)) {
-            std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(target));
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_UNICODETEXT, memory))
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-}
 
 class TMessageBoxWindow final : public TKeyTarget {
 public:
@@ -73,7 +55,7 @@ LRESULT BoxMessage(TMessageBoxWindow& box, HWND window, UINT message, WPARAM wPa
 }
 
 // Measures a text in a font: single-line, or wrapped at `wrapWidth` when that is above 0.
-SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
+SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth = 0)
 {
     const HGDIOBJ previous = SelectObject(dc, font);
     RECT extent{0, 0, wrapWidth, 0};
@@ -90,7 +72,7 @@ SIZE Measure(HDC dc, HFONT font, const std::wstring& text, int wrapWidth)
 SIZE DialogButtonSize(HDC dc, HFONT font, int lineHeight)
 {
     constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const SIZE letters = Measure(dc, font, kLetters, 0);
+    const SIZE letters = Measure(dc, font, kLetters);
     // The average letter width rounded as Windows rounds it for dialog units.
     const int letterWidth = static_cast<int>((letters.cx / 26 + 1) / 2);
     constexpr int kWidthUnits = 50, kHeightUnits = 14;
@@ -106,6 +88,16 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
                          .procedure = OwnedWindowProcedure<TMessageBoxWindow, BoxMessage>,
                          .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 
+    // The window first, hidden and of no size: its text is measured in its own device context,
+    // where it is drawn, and the window is then sized to its content.
+    HWND owner = GetActiveWindow();
+    if (!owner)
+        owner = ApplicationWindow();
+    m_window = CreateWindowExW(kBoxExtendedStyle, kBoxClass, WideFromCp1252(caption).c_str(),
+                               kBoxStyle, 0, 0, 0, 0, owner, nullptr, instance, this);
+    if (!m_window)
+        throw EPlatformError("cannot create the message box");
+
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
@@ -116,7 +108,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     else if (icon == TMessageIcon::Error)
         m_icon = LoadIconW(nullptr, IDI_ERROR);
 
-    const HDC dc = GetDC(nullptr);
+    const HDC dc = GetDC(m_window);
     const HGDIOBJ previous = SelectObject(dc, m_font);
     TEXTMETRICW textMetrics{};
     GetTextMetricsW(dc, &textMetrics);
@@ -129,7 +121,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     const SIZE textSize = Measure(dc, m_font, m_wideText, BoxTextWidthLimit(screenWidth));
     content.text = {textSize.cx, textSize.cy};
     content.hasIcon = m_icon != nullptr;
-    const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption), 0);
+    const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption));
     const SIZE dialogButton = DialogButtonSize(dc, m_font, lineHeight);
     const TSize roomy =
         BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, dialogButton.cy}, spacing);
@@ -142,12 +134,12 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     LOGFONTW boldMessage = metrics.lfMessageFont;
     boldMessage.lfWeight = FW_BOLD;
     const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
-    const LONG captionText = std::max(Measure(dc, captionFont, WideFromCp1252(caption), 0).cx,
-                                      Measure(dc, boldMessageFont, WideFromCp1252(caption), 0).cx);
+    const LONG captionText = std::max(Measure(dc, captionFont, WideFromCp1252(caption)).cx,
+                                      Measure(dc, boldMessageFont, WideFromCp1252(caption)).cx);
     DeleteObject(boldMessageFont);
     content.captionWidth = CaptionBarWidth(static_cast<int>(captionText),
                                            GetSystemMetrics(SM_CYCAPTION), spacing.margin);
-    ReleaseDC(nullptr, dc);
+    ReleaseDC(m_window, dc);
     DeleteObject(captionFont);
     m_arrangement = ArrangeBox(content);
 
@@ -155,17 +147,8 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     AdjustWindowRectEx(&frame, kBoxStyle, FALSE, kBoxExtendedStyle);
     const TSize size{frame.right - frame.left, frame.bottom - frame.top};
     const TPoint corner = CentredPosition({0, 0, screenWidth, GetSystemMetrics(SM_CYSCREEN)}, size);
-
-    HWND owner = GetActiveWindow();
-    if (!owner)
-        owner = ApplicationWindow();
-    m_window = CreateWindowExW(kBoxExtendedStyle, kBoxClass, WideFromCp1252(caption).c_str(),
-                               kBoxStyle, corner.x, corner.y, size.width, size.height, owner,
-                               nullptr, instance, this);
-    if (!m_window) {
-        DeleteObject(m_font); // a constructor that throws runs no destructor
-        throw EPlatformError("cannot create the message box");
-    }
+    SetWindowPos(m_window, nullptr, corner.x, corner.y, size.width, size.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
     DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     DeleteMenu(systemMenu, SC_MINIMIZE, MF_BYCOMMAND);
@@ -238,7 +221,7 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
 void TMessageBoxWindow::Copy()
 {
     MessageBeep(0);
-    PutOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
+    PutTextOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
 }
 
 LRESULT TMessageBoxWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -277,14 +260,15 @@ void TMessageBoxWindow::Paint()
     const HGDIOBJ previous = SelectObject(dc, m_font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    // The text was measured to fit its place; drawn in all the room up to the margin, a
-    // rounding in the measure cannot push its last word onto a line of its own.
+    // Drawn in the device context and font it was measured in, and wrapped in the width it was
+    // measured at, so its lines break where the measure broke them. The drawing may still be
+    // wider than the measure: Wine draws a font's glyphs unsmoothed at the advances of their
+    // unsmoothed outlines, some 3.5 % wider than it measures them at 120 pixels per inch (the
+    // last word of a long line). Unclipped, the rest of a line goes into the box's margin.
     const TBounds& bounds = m_arrangement.text;
-    const int margin = bounds.top;
-    RECT area{bounds.left, bounds.top,
-              std::max(bounds.left + bounds.width, m_arrangement.client.width - margin),
-              std::max(bounds.top + bounds.height, m_arrangement.button.top)};
-    DrawTextW(dc, m_wideText.c_str(), static_cast<int>(m_wideText.size()), &area, kTextFormat);
+    RECT area{bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
+    DrawTextW(dc, m_wideText.c_str(), static_cast<int>(m_wideText.size()), &area,
+              kTextFormat | DT_NOCLIP);
     SelectObject(dc, previous);
     EndPaint(m_window, &paint);
 }

@@ -132,7 +132,6 @@ SCENARIOS = {
         "steps": [("type", "12x"), ("key", "Enter"), error_box("12x"),
                   ("copy", TITLE, error_text("12x")), ("key", "Enter"),
                   ("focus", FIELD, "12x", None)],
-        "marks": {"windows": "Wine's standard message box offers no Ctrl+C copy"},
     },
     "largest-count": {
         "about": "2147483647, the largest count, runs to its end and gives the result box",
@@ -235,6 +234,7 @@ PASTES = {
     "paste-line-feed": ("7\nabc", "7"),
     "paste-carriage-return-line-feed": ("7\r\nabc", "7"),
     "paste-trailing-line-break": ("12\n", "12"),
+    "paste-carriage-return": ("4\rx", "4"),
 }
 for _name, (_pasted, _kept) in PASTES.items():
     SCENARIOS[_name] = {

@@ -38,10 +38,6 @@ def lines_of(text):
     return text.replace("\r\n", "\n").replace("\r", "\n")
 
 
-def escaped(text):
-    return text.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r")
-
-
 class WineDriver:
     def __init__(self, program, probe, prefix, scenario):
         self.program = program
@@ -90,7 +86,7 @@ class WineDriver:
         self.session.key(xdotool_chord(chord))
 
     def paste(self, text):
-        self.session._probe("setclipboard", escaped(text))
+        self.session.set_clipboard(text)
         self.session.key("ctrl+v")
 
     # --- what follows -----------------------------------------------------------------------
@@ -129,7 +125,7 @@ class WineDriver:
 
     def _copy(self):
         """Ctrl+C in the active box: the clipboard's new text, or None when it stays as it was."""
-        self.session._probe("setclipboard", SENTINEL)
+        self.session.set_clipboard(SENTINEL)
         self.session.key("ctrl+c")
         try:
             self.session.wait_until(lambda: self.session.clipboard() != SENTINEL, 3,

@@ -9,6 +9,12 @@ Scenarios:
               takes the keyboard at start; Alt+I opens the information box and Escape closes
               it, Alt+L runs on the 7 typed and Enter closes the result box, the focus comes
               back to the field each time, and Alt+S ends the program with code 0.
+  paste       with a count copied by another program together with its line end: "7", a line
+              break and "abc" pasted with Ctrl+V, "12" with a line break with Shift+Insert, "3"
+              with CR LF from the field's context menu (Shift+F10, then its entry's access
+              letter) and "5", a line break and "x" from X's primary selection with the middle
+              mouse button each leave the count alone in the field: Enter brings the result
+              box, not the error report.
   screen-reader
               with a session bus and accessibility on, read through AT-SPI as a screen reader
               reads them: the result box, the information box and the error report are each an
@@ -16,6 +22,19 @@ Scenarios:
               when the box opens; when it closes, the reader hears of the field's focus before
               any change of its selection, and its text attributes come as one run, so that
               the selection is announced once and whole.
+  screen-reader-96, screen-reader-120, screen-reader-144, screen-reader-192
+              on a screen of that density, read through AT-SPI: the main window, the result
+              box, the error report and the information box each stand where they show on the
+              screen, in its pixels (a magnifier or mouse review goes there), and so does every
+              control that shows in them, within its window; the heading, the group box and the
+              field where the layout puts them, scaled as the window is; so too the field's
+              context menu with its entries.
+  late-screen-reader, late-screen-reader-new-bus
+              a screen reader that starts after the program finds it without a restart: with
+              the accessibility bus running and off when the program starts, as on a desktop
+              without a reader, or with none running until the reader starts it; the reader,
+              once it has said so on the bus (ScreenReaderEnabled), finds the main window
+              through AT-SPI.
   two-monitors
               on a screen of two monitors side by side, the right one primary: the window opens
               centred on the right one and so does the result box; once the window stands on
@@ -26,9 +45,17 @@ Scenarios:
               16-colour 32 x 32 image and the full-colour 16, 48 and 64; started as itself, the
               window and its boxes stand centred with their frames, each box shows its caption whole, the
               label "Anzahl:" keeps its distance from the field, the group box's caption sits on
-              its frame's top line, the window maximises and restores through the window manager
-              and a drag of its corner changes nothing. Screenshots of the steps go to
+              its frame's top line, the window maximises through the window manager to fill the
+              work area and restores, and a drag of its corner changes nothing. Screenshots of the steps go to
               ARTIFACT_DIR, the positions measured to the output.
+  window-manager-openbox, window-manager-xfwm4, window-manager-metacity, window-manager-kwin
+              under that window manager: the window, the result box and the error report each
+              stand centred with their frames from the moment they show, without a jump where
+              the window manager tells the frame before mapping; KWin tells it only once it has
+              framed the window, and there the main window may move once to the middle, but a
+              box, framed like it, does not; maximised, the window fills the work area with its
+              frame and keeps its controls where they were, and restored it has its size
+              again; a drag of its corner changes nothing; Alt+S ends the program with code 0.
 
 Keys are real key events (XTEST) sent to whichever window has the focus, and boxes are found by
 their title, the application title "Knobelwix". On failure the screen goes to
@@ -45,10 +72,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from driver import BOX, Driver, check, expect_clean_exit  # noqa: E402
+from driver import BOX, MAIN_TITLE, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
-from scenario import command_line, run_scenario, tools_missing  # noqa: E402
-from xsession import XSession, missing_tools  # noqa: E402
+from scenario import Failure, command_line, run_scenario, tools_missing  # noqa: E402
+from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 def no_window_manager(driver):
     session = driver.session
@@ -65,6 +92,68 @@ def no_window_manager(driver):
         driver.wait_for_focus_on_main(f"the focus to come back after the box of {keys}")
     session.key("alt+s")
     expect_clean_exit(driver.app, "Alt+S")
+
+
+def visible_windows(driver):
+    """Every visible window of the program, a menu's too, which has no title."""
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(driver.app.pid)],
+                          env=driver.session.env, capture_output=True, timeout=10)
+    return [int(word) for word in done.stdout.split()]
+
+
+def other_window(driver, what):
+    """The first visible window of the program besides its main window, once one shows."""
+    session = driver.session
+    found = []
+
+    def shown():
+        found[:] = [w for w in visible_windows(driver) if w != driver.main]
+        return bool(found)
+
+    session.wait_until(shown, 10, what)
+    return found[0]
+
+
+def own_selection(session, selection, text):
+    """Makes xclip, another program, the owner of the X selection with that text."""
+    path = os.path.join(session.scratch_dir(), f"{selection}.txt")
+    with open(path, "w", newline="") as file:
+        file.write(text)
+    session.start(["xclip", "-quiet", "-selection", selection, path], name="xclip")
+    session.wait_until(
+        lambda: subprocess.run(["xclip", "-o", "-selection", selection], env=session.env,
+                               capture_output=True, timeout=10).stdout == text.encode(),
+        10, f"xclip to own the {selection} selection")
+
+
+def field_centre(session, main):
+    left, top = session.geometry(main)[:2]
+    return (left + GROUP_BOX[0] + EDIT[0] + EDIT[2] // 2,
+            top + GROUP_BOX[1] + EDIT[1] + EDIT[3] // 2)
+
+
+def paste(driver):
+    session = driver.session
+
+    def middle_click():
+        x, y = field_centre(session, driver.main)
+        session.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "2"])
+
+    for selection, text, how, act in (
+            ("clipboard", "7\nabc", "Ctrl+V", lambda: session.key("ctrl+v")),
+            ("clipboard", "12\n", "Shift+Insert", lambda: session.key("shift+Insert")),
+            ("clipboard", "3\r\n", "the context menu",
+             lambda: (session.key("shift+F10"),
+                      other_window(driver, "Shift+F10 to open the context menu"),
+                      session.key("udiaeresis"))),
+            ("primary", "5\nx", "the middle mouse button", middle_click)):
+        session.key("ctrl+a", "BackSpace")
+        own_selection(session, selection, text)
+        act()
+        session.key("Return")
+        box = driver.expect_result_box(f"{text!r} pasted by {how}, then Enter")
+        driver.close_box(box, "Return", f"the result box after {how}")
+    driver.quit_with_alt_f4()
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -151,6 +240,123 @@ def screen_reader(driver, python):
         check(field["run"] == [0, len(field["text"])],
               f"the field {field['text']!r} gives a reader a run of attributes over "
               f"{field['run']}, not its whole text, and the reader reads the line wrongly")
+    driver.quit_with_alt_f4()
+
+
+A11Y_BUS = ["--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"]
+
+
+def screen_reader_enabled(session):
+    reply = session.run(["dbus-send", *A11Y_BUS, "org.freedesktop.DBus.Properties.Get",
+                         "string:org.a11y.Status", "string:ScreenReaderEnabled"])
+    return "boolean true" in reply
+
+
+def read_extents(session, python, title, what):
+    """The window of that caption as AT-SPI places it, once it shows, with its controls."""
+    found = []
+    seen = []
+
+    def shown():
+        seen[:] = reader(session, python, ["extents", "Knobelwix"])["windows"] or []
+        found[:] = [w for w in seen if w["name"] == title]
+        return bool(found)
+
+    try:
+        session.wait_until(shown, 10, f"{what} to show to a screen reader")
+    except SessionError as error:
+        raise Failure(f"{error}; it sees {[(w['role'], w['name']) for w in seen]}") from None
+    return found[0]
+
+
+def check_near(actual, expected, slack, what):
+    check(all(abs(a - e) <= slack for a, e in zip(actual, expected)),
+          f"{what}: AT-SPI puts it at {actual[0]},{actual[1]} {actual[2]} x {actual[3]}, where "
+          f"it shows at {expected[0]},{expected[1]} {expected[2]} x {expected[3]}")
+
+
+def check_controls_within(window, what):
+    left, top, width, height = window["extents"]
+    for control in window["controls"]:
+        x, y, w, h = control["extents"]
+        check(w > 0 and h > 0 and x >= left - 1 and y >= top - 1 and
+              x + w <= left + width + 1 and y + h <= top + height + 1,
+              f"{what}: AT-SPI puts the {control['role']} {control['name']!r} at {x},{y} "
+              f"{w} x {h}, outside its window at {left},{top} {width} x {height}")
+
+
+def screen_reader_extents(driver, python):
+    session = driver.session
+    main = session.geometry(driver.main)
+    scale = main[2] / CLIENT[0]
+    read = read_extents(session, python, MAIN_TITLE, "the main window")
+    print(f"{session.dpi} dpi: the main window shows at {main}; AT-SPI: {read['extents']}")
+    check_near(read["extents"], main, 1, "the main window")
+    check_controls_within(read, "the main window")
+    for role, name, layout in (("label", MAIN_TITLE, HEADING),
+                               ("panel", "Was mache ich?", GROUP_BOX),
+                               ("text", "Anzahl:", (GROUP_BOX[0] + EDIT[0],
+                                                    GROUP_BOX[1] + EDIT[1], *EDIT[2:]))):
+        control = next((c for c in read["controls"] if c["role"] == role and c["name"] == name),
+                       None)
+        check(control is not None, f"AT-SPI shows no {role} {name!r}: {read['controls']}")
+        expected = (main[0] + round(layout[0] * scale), main[1] + round(layout[1] * scale),
+                    round(layout[2] * scale), round(layout[3] * scale))
+        check_near(control["extents"], expected, 2, f"the {role} {name!r}")
+
+    # A reader meets the context menu as it shows: a popup is no window of the application's.
+    heard = reader(session, python, ["events", "Knobelwix", "xdotool", "key", "shift+F10"])
+    menu = other_window(driver, "Shift+F10 to open the field's context menu")
+    shown = session.geometry(menu)
+    menus = [e for e in heard["events"] if e["type"] == "object:state-changed:showing"
+             and e["role"] == "popup menu" and e["detail1"] == 1]
+    check(menus, f"a reader hears of no context menu showing: {heard['events']}")
+    read = menus[-1]
+    print(f"the context menu shows at {shown}; AT-SPI: {read['extents']}")
+    check_near(read["extents"], shown, 1, "the context menu")
+    check(any(c["name"] == "Einf\u00fcgen" for c in read["controls"]),
+          f"the context menu has no entry Einf\u00fcgen for a reader: {read['controls']}")
+    check_controls_within(read, "the context menu")
+    session.key("Escape")
+    session.wait_until(lambda: menu not in visible_windows(driver), 10,
+                       "Escape to close the context menu")
+
+    for typed, keys, title, what in (("1", "Return", "Knobelwix", "the result box"),
+                                     ("x", "Return", "Knobelwix", "the error report"),
+                                     ("", "alt+i", "Informationen", "the information box")):
+        if typed:
+            session.key("ctrl+a")
+            session.type_text(typed)
+        session.key(keys)
+        box = driver.expect_box(what, f"^{title}$")
+        shown = session.geometry(box)
+        read = read_extents(session, python, title, what)
+        print(f"{what} shows at {shown}; AT-SPI: {read['extents']}")
+        check_near(read["extents"], shown, 1, what)
+        check_controls_within(read, what)
+        driver.close_box(box, "Escape", what, f"^{title}$")
+    driver.quit_with_alt_f4()
+
+
+def late_screen_reader(session, program, python, bus_first):
+    session.start_session_bus()
+    if bus_first:
+        # As on a desktop: the accessibility bus runs from the start, no reader on.
+        session.run(["dbus-send", *A11Y_BUS, "org.a11y.Bus.GetAddress"])
+        check(not screen_reader_enabled(session),
+              "the bus says a screen reader runs before one has started")
+    driver = Driver(session, program)
+    driver.wait_for_main_window()
+    # The reader starts: it reaches the accessibility bus (which starts it where none ran yet),
+    # says that it runs, as Orca does, and looks for the program.
+    read_aloud(session, python)
+    session.run(["dbus-send", *A11Y_BUS, "org.freedesktop.DBus.Properties.Set",
+                 "string:org.a11y.Status", "string:ScreenReaderEnabled", "variant:boolean:true"])
+    session.wait_until(
+        lambda: any(w["role"] == "frame" and w["name"] == MAIN_TITLE and w["showing"]
+                    for w in read_aloud(session, python) or []),
+        10, "a screen reader started after the program to find its main window")
+    print("the reader found the main window")
     driver.quit_with_alt_f4()
 
 
@@ -303,14 +509,18 @@ def client_regions(image, scale):
 
 def check_maximise_and_restore(session, window, size, scale, figures, artifacts, name):
     before = client_regions(settled_image(session, window), scale)
+    area = session.work_area()
     session.run(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
-    session.wait_until(lambda: session.geometry(window)[2] > size[0], 10,
-                       "the window manager to maximise the window")
+    try:
+        session.wait_until(lambda: session.frame_geometry(window) == area, 10,
+                           f"the maximised window to fill the work area {area}")
+    finally:
+        grown = session.frame_geometry(window)
+        figures.note(f"maximised: frame {grown[2]} x {grown[3]} at {grown[0]}, {grown[1]} "
+                     f"(work area {area[2]} x {area[3]} at {area[0]}, {area[1]})")
     time.sleep(0.5)
-    grown = session.geometry(window)
     image = settled_image(session, window)
     session.screenshot(os.path.join(artifacts, f"{name}-maximised.png"))
-    figures.note(f"maximised: client {grown[2]} x {grown[3]} at {grown[0]}, {grown[1]}")
     check(client_regions(image, scale) == before,
           "maximised, the controls no longer stand where they stood")
     background = image.pixel(2, 2)
@@ -388,10 +598,65 @@ def window(driver, artifacts, name):
     print("\n".join(figures.lines))
 
 
+# How long a window is watched after it shows for a late move.
+SETTLING_SECONDS = 1.0
+
+
+def check_shown_in_place(session, window, what, figures, may_move_once):
+    """The window stands centred with its frame, and stood there since it showed (or, where
+    may_move_once, moved there at most once)."""
+    time.sleep(SETTLING_SECONDS)
+    check_centred(session, window, what, figures, 0)
+    seen = session.frame_positions_shown(window)
+    figures.note(f"{what}: frame positions while shown: {seen}")
+    check(len(seen) <= (2 if may_move_once else 1),
+          f"{what}: the window jumped while it showed, through {seen}")
+
+
+def window_manager(driver, artifacts, name):
+    session = driver.session
+    figures = Figures()
+    main = driver.main
+    size = session.geometry(main)[2:]
+    # A window manager that tells the frame only once it has framed the window leaves the main
+    # window, the first one framed, nothing to know it by before.
+    told_in_time = session.window_manager_supports("_NET_REQUEST_FRAME_EXTENTS")
+    figures.note(f"{session.window_manager}: tells the frame before mapping: {told_in_time}")
+    check_shown_in_place(session, main, "main window", figures, not told_in_time)
+    session.screenshot(os.path.join(artifacts, f"{name}-main.png"))
+
+    session.type_text("1")
+    session.key("Return")
+    box = driver.expect_result_box("the result box")
+    check_shown_in_place(session, box, "result box", figures, False)
+    driver.close_box(box, "Return", "the result box")
+    session.key("BackSpace", "Return")
+    box = driver.expect_error_box("the error report")
+    check_shown_in_place(session, box, "error report", figures, False)
+    session.screenshot(os.path.join(artifacts, f"{name}-error-report.png"))
+    driver.close_box(box, "Return", "the error report")
+
+    check_maximise_and_restore(session, main, size, size[0] / CLIENT[0], figures, artifacts,
+                               name)
+    check_corner_drag(session, main, size, figures)
+    # Not Alt+F4, which each window manager binds in its own way, or not at all without its
+    # desktop's services.
+    session.key("alt+s")
+    expect_clean_exit(driver.app, "Alt+S")
+    print("\n".join(figures.lines))
+
+
+WINDOW_MANAGERS = ("openbox", "xfwm4", "metacity", "kwin")
 SCENARIOS = {"no-window-manager": no_window_manager, "screen-reader": screen_reader,
-             "two-monitors": two_monitors,
-             "window-96": window, "window-120": window}
+             "paste": paste, "late-screen-reader": late_screen_reader,
+             "late-screen-reader-new-bus": late_screen_reader, "two-monitors": two_monitors,
+             "window-96": window, "window-120": window,
+             **{f"window-manager-{wm}": window_manager for wm in WINDOW_MANAGERS}}
 DENSITIES = {"window-120": 120}
+LATE_SCREEN_READER = ("late-screen-reader", "late-screen-reader-new-bus")
+SCREEN_READER_DENSITIES = {f"screen-reader-{dpi}": dpi for dpi in (96, 120, 144, 192)}
+SCENARIOS.update({name: screen_reader_extents for name in SCREEN_READER_DENSITIES})
+DENSITIES.update(SCREEN_READER_DENSITIES)
 
 
 def main(argv):
@@ -399,29 +664,36 @@ def main(argv):
     if given is None:
         return 2
     program, scenario, artifacts = given
-    if tools_missing(missing_tools()):
+    wm = scenario.removeprefix("window-manager-") if scenario.startswith("window-manager-") \
+        else "openbox" if scenario != "no-window-manager" else False
+    if tools_missing(missing_tools(wm)):
         return 1
     python = None
-    if scenario == "screen-reader":
+    reading = ("screen-reader", *LATE_SCREEN_READER, *SCREEN_READER_DENSITIES)
+    if scenario in reading:
         python = atspi_python()
         if tools_missing([] if python else ["python3-gi with gir1.2-atspi-2.0"]) or tools_missing(
-                [tool for tool in ("dbus-daemon",) if shutil.which(tool) is None]):
+                [tool for tool in ("dbus-daemon", "dbus-send") if shutil.which(tool) is None]):
             return 1
     drivers = []
 
     def play(session):
-        if scenario.startswith("window"):
+        if scenario in LATE_SCREEN_READER:
+            late_screen_reader(session, program, python, scenario == "late-screen-reader")
+            return
+        if scenario in ("window-96", "window-120"):
             check_icon_name(session, program)
-        if scenario == "screen-reader":
-            # As with a screen reader running: a session bus, and accessibility asked for.
+        if scenario.startswith("window-manager-"):
+            session.watch_frames()
+        if scenario == "screen-reader" or scenario in SCREEN_READER_DENSITIES:
+            # As with a screen reader running: a session bus with the accessibility bus on it.
             session.start_session_bus()
-            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         driver = Driver(session, program)
         drivers.append(driver)
         driver.wait_for_main_window()
         if scenario.startswith("window"):
             SCENARIOS[scenario](driver, artifacts, f"e2e-{scenario}")
-        elif scenario == "screen-reader":
+        elif scenario == "screen-reader" or scenario in SCREEN_READER_DENSITIES:
             SCENARIOS[scenario](driver, python)
         else:
             SCENARIOS[scenario](driver)
@@ -432,7 +704,7 @@ def main(argv):
     return run_scenario(scenario, artifacts,
                         lambda: XSession(screen=SCREENS.get(scenario, "1024x768x24"),
                                          dpi=DENSITIES.get(scenario, 96),
-                                         window_manager=scenario != "no-window-manager",
+                                         window_manager=wm,
                                          monitors=MONITORS.get(scenario, ())),
                         play, details)
 

@@ -18,6 +18,12 @@ Scenarios:
   no-display  starts where no window system can be reached: exit code 1, one German line on
               standard error that names DISPLAY and WAYLAND_DISPLAY, no abort; with a
               QT_QPA_PLATFORM that names no platform, one German line that names it instead.
+  few-colours a display of 8 bits a pixel, on which Qt cannot paint: exit code 1 and one German
+              line on standard error that names the display and its depth, no crash; on one of
+              16 bits the window shows and Alt+F4 ends the program with code 0.
+  quiet       a runtime folder that others may read (mode 0755), and one that belongs to another
+              user, about which Qt warns in English: the window shows, Alt+F4 ends the program
+              with code 0, and nothing at all reaches standard error or standard output.
   display-ends
               the X server of a running program ends: exit code 1 and one German line on
               standard error that names the display, none of Qt's English.
@@ -388,6 +394,88 @@ def display_ends(session, program, work):
     print(f"the display ended: {err.strip()}")
 
 
+def own_display(depth):
+    """An Xvfb of the scenario's own with a screen of that depth: (process, display name)."""
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
+                               "-screen", "0", f"1024x768x{depth}"],
+                              pass_fds=(writer,), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    with os.fdopen(reader, "rb") as numbers:
+        display = ":" + numbers.readline().decode().strip()
+    check(display != ":", "the scenario's own Xvfb did not start")
+    return server, display
+
+
+def few_colours(session, program, work):
+    server, display = own_display(8)
+    try:
+        env = dict(session.env, DISPLAY=display)
+        try:
+            done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=20, cwd=work)
+        except subprocess.TimeoutExpired:
+            raise Failure("on an 8-bit display the program still runs after 20 s") from None
+    finally:
+        server.kill()
+        server.wait()
+    err = done.stderr.decode(errors="replace")
+    check(done.returncode == 1, f"on an 8-bit display: exit code {done.returncode} instead of "
+                                f"1; standard error:\n{err}")
+    check(len(err.splitlines()) == 1, f"on an 8-bit display: not one line on standard error:\n"
+                                      f"{err}")
+    check("Anzeige" in err and display in err and "8 Bit" in err,
+          f"the line does not say in German which display has too few colours: {err!r}")
+    check(not os.path.exists(os.path.join(work, "core")), "on an 8-bit display: a core dump")
+    print(f"an 8-bit display: {err.strip()}")
+
+    # 16 bits are enough: the program runs there as anywhere.
+    server, display = own_display(16)
+    try:
+        env = dict(session.env, DISPLAY=display)
+        run = Start(session, [program], env=env)
+        session.wait_until(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", MAIN_WINDOW], env=env,
+            capture_output=True, timeout=10).returncode == 0 or run.process.poll() is not None,
+            30, "the window to show on a 16-bit display")
+        check(run.process.poll() is None,
+              f"on a 16-bit display the program ended with code {run.process.returncode}:"
+              + session.output_of(run.process))
+        subprocess.run(["xdotool", "key", "alt+F4"], env=env, capture_output=True, timeout=10)
+        expect_clean_exit(run.process, "Alt+F4", "on a 16-bit display")
+    finally:
+        server.kill()
+        server.wait()
+    print("a 16-bit display: the window showed")
+
+
+def quiet(session, program, work):
+    others = pwd.getpwnam("nobody")
+    cases = [("a runtime folder of mode 0755", 0o755, None)]
+    if os.geteuid() == 0:
+        cases.append(("a runtime folder of another user's", 0o700, others))
+    for what, mode, owner in cases:
+        runtime = os.path.join(work, what.replace(" ", "-").replace("'", ""))
+        os.mkdir(runtime)
+        os.chmod(runtime, mode)
+        if owner:
+            os.chown(runtime, owner.pw_uid, owner.pw_gid)
+        env = dict(session.env, XDG_RUNTIME_DIR=runtime)
+        run = Start(session, [program], env=env)
+        main = session.wait_for_window(MAIN_WINDOW, run.process)
+        focus_on(session, main, what)
+        session.key("Return")  # the error report for the empty field, and back
+        box = other_visible_window(session, run.process, main)
+        session.key("Escape")
+        session.wait_until(lambda: session.focused_window() == main, 10,
+                           f"{what}: the focus to come back after the box {box}")
+        quit_with_alt_f4(session, run.process, what)
+        output = session.output_of(run.process)
+        check(not output.strip(), f"{what}: the program wrote to its output:{output}")
+        print(f"{what}: nothing on standard error")
+
+
 def title(session, program, work):
     cases = [
         ("a name in UTF-8", "Würfel".encode(), "Würfel"),
@@ -420,7 +508,7 @@ def title(session, program, work):
 
 
 SCENARIOS = {"arguments": arguments, "no-bus": no_bus, "hanging-bus": hanging_bus,
-             "no-display": no_display,
+             "no-display": no_display, "few-colours": few_colours, "quiet": quiet,
              "display-ends": display_ends, "title": title}
 
 

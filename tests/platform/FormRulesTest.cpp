@@ -182,6 +182,50 @@ TEST_F(FormRules, OnlyAPlainEnterEscapeAndAnAccessKeyThatPressesAreTheFormsKeys)
     EXPECT_FALSE(form.TakeKey(Letter('l', false, false, true), form.edit).taken);
 }
 
+TEST_F(FormRules, AltF4ClosesTheFormOnceAndShiftF10OrTheMenuKeyOpensTheContextMenu)
+{
+    const auto key = [](TKeyPress::Key which, bool shift, bool ctrl, bool alt,
+                        bool repeated = false) {
+        TKeyPress press{which, 0, shift, ctrl, alt};
+        press.repeated = repeated;
+        return press;
+    };
+    using K = TKeyPress::Key;
+    const struct {
+        const char* what;
+        TKeyPress key;
+        bool closes;
+        bool taken;
+        bool contextMenu;
+    } cases[] = {
+        {"Alt+F4", key(K::F4, false, false, true), true, true, false},
+        {"Alt+Shift+F4", key(K::F4, true, false, true), true, true, false},
+        {"Alt+F4 held down: its repeats close nothing", key(K::F4, false, false, true, true), false,
+         true, false},
+        {"F4 alone", key(K::F4, false, false, false), false, false, false},
+        {"Ctrl+F4", key(K::F4, false, true, false), false, false, false},
+        {"Ctrl+Alt+F4", key(K::F4, false, true, true), false, false, false},
+        {"Shift+F10", key(K::F10, true, false, false), false, false, true},
+        {"F10 alone", key(K::F10, false, false, false), false, false, false},
+        {"Ctrl+Shift+F10", key(K::F10, true, true, false), false, false, false},
+        {"the Menu key", key(K::Menu, false, false, false), false, false, true},
+        {"Shift and the Menu key", key(K::Menu, true, false, false), false, false, true},
+        {"Alt and the Menu key", key(K::Menu, false, false, true), false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsCloseKey(c.key), c.closes);
+        EXPECT_EQ(IsContextMenuKey(c.key), c.contextMenu);
+        for (const TControl* focused :
+             {static_cast<const TControl*>(form.edit), static_cast<const TControl*>(form.go)}) {
+            const TKeyOutcome outcome = form.TakeKey(c.key, focused);
+            EXPECT_EQ(outcome.closes, c.closes);
+            EXPECT_EQ(outcome.taken, c.taken);
+            EXPECT_EQ(outcome.button, nullptr);
+        }
+    }
+}
+
 TEST_F(FormRules, TabGoesThroughTheEditsAndButtonsInTabOrderAndRoundTheEnd)
 {
     const std::vector<TControl*> expected = {form.edit, form.go, form.help, form.close};

@@ -115,6 +115,9 @@ BoxAction CloseWith(CloseBy way)
         case CloseBy::CloseBox:
             box->close();
             break;
+        case CloseBy::AltF4:
+            PressInBox(box, Qt::Key_F4, Qt::AltModifier);
+            break;
         }
     };
 }

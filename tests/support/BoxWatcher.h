@@ -39,7 +39,7 @@ std::shared_ptr<const SeenBox> WhenBoxOpens(BoxAction act = {});
 void PressInBox(QDialog* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The ways a user closes a box.
-enum class CloseBy { Escape, Enter, OkButton, CloseBox };
+enum class CloseBy { Escape, Enter, OkButton, CloseBox, AltF4 };
 BoxAction CloseWith(CloseBy way);
 
 // Copies the open box with Ctrl+C into `copy` (the clipboard's text afterwards), then closes it

@@ -190,3 +190,32 @@ TEST_F(MainWindow, EveryBoxIsAnAlertNamedByItsCaptionWithItsTextAndANamedOk)
         EXPECT_EQ(read.buttons, QStringList{"OK"});
     }
 }
+
+TEST_F(MainWindow, AReaderPressesEachButtonByItsActionAndHearsItsAccessKey)
+{
+    const struct {
+        TBitBtnWidget* button;
+        const char* accessKey;
+    } buttons[] = {{losGehts, "Alt+L"}, {information, "Alt+I"}, {schliessen, "Alt+S"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button->objectName().toStdString());
+        QAccessibleInterface* read = Accessible(b.button);
+        EXPECT_EQ(read->text(QAccessible::Accelerator), b.accessKey);
+        QAccessibleActionInterface* actions = read->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  QStringList{b.accessKey});
+    }
+    EXPECT_TRUE(Accessible(losGehts)->state().defaultButton) << "Enter presses it from the field";
+
+    // The label names what it labels, and the action presses as a click does.
+    bool labels = false;
+    for (const auto& [other, relation] :
+         Accessible(&QtWidget(*form->LblAnzahl))->relations(QAccessible::Labelled))
+        labels = labels || other->object() == field;
+    EXPECT_TRUE(labels);
+    const auto box = WhenBoxOpens();
+    Accessible(information)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(box->caption, "Informationen");
+}

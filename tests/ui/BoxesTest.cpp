@@ -73,11 +73,11 @@ TEST_F(MainWindow, ARunShowsThreeFullStopsUnderTheApplicationTitleWithoutIcon)
     EXPECT_EQ(field->text(), "12");
 }
 
-TEST_F(MainWindow, TheResultBoxClosesWithOkEnterEscapeAndItsCloseBox)
+TEST_F(MainWindow, TheResultBoxClosesWithOkEnterEscapeItsCloseBoxAndAltF4)
 {
     field->setText("1");
     for (const CloseBy way :
-         {CloseBy::Enter, CloseBy::Escape, CloseBy::OkButton, CloseBy::CloseBox}) {
+         {CloseBy::Enter, CloseBy::Escape, CloseBy::OkButton, CloseBy::CloseBox, CloseBy::AltF4}) {
         const auto box = WhenBoxOpens(CloseWith(way));
         losGehts->click();
         EXPECT_TRUE(box->opened);

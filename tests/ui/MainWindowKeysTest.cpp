@@ -1,8 +1,27 @@
-// Keys of the main window: focus order, Enter, Escape, access keys and the default frame.
+// Keys of the main window: focus order, Enter, Escape, access keys, the default frame, closing,
+// the field's context menu and pasting into it.
 
 #include "BoxWatcher.h"
 #include "MainWindowFixture.h"
+#include "QtText.h"
 #include "TDieSource.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace {
+
+// A context menu's entry as a reader says it: without its access letter and key.
+QString EntryName(const QAction& action)
+{
+    return action.text().section('\t', 0, 0).remove('&');
+}
+
+} // namespace
 
 TEST_F(MainWindow, StartsWithTheEmptyFieldFocused)
 {
@@ -137,4 +156,115 @@ TEST_F(MainWindow, SchliessenClosesTheWindowWithoutAQuestion)
     schliessen->click();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, AltF4ClosesTheActiveBoxAloneAndThenTheWindowOnce)
+{
+    const struct {
+        const char* what;
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } boxes[] = {
+        {"the result box", "1", Qt::Key_Return, Qt::NoModifier},
+        {"the error report", "x", Qt::Key_Return, Qt::NoModifier},
+        {"the information box", "", Qt::Key_I, Qt::AltModifier},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        field->setText(b.typed);
+        const auto box = WhenBoxOpens(CloseWith(CloseBy::AltF4));
+        Press(b.key, b.modifiers);
+        EXPECT_TRUE(box->opened && box->closed);
+        EXPECT_TRUE(FocusIsIn(field));
+        EXPECT_TRUE(window->isVisible()) << "the box closes, not the window under it";
+    }
+
+    // The keyboard's repeats of Alt+F4 held down after the box has gone close nothing more, and
+    // reach no control.
+    field->setText("1");
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, QString(), true);
+    QApplication::sendEvent(field, &repeated);
+    EXPECT_TRUE(repeated.isAccepted());
+    EXPECT_TRUE(window->isVisible());
+
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::ControlModifier | Qt::AltModifier}) {
+        Press(Qt::Key_F4, modifiers);
+        EXPECT_TRUE(window->isVisible()) << "F4 without Alt, or with Ctrl, closes nothing";
+    }
+    Press(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, ShiftF10AndTheMenuKeyOpenTheFieldsGermanContextMenu)
+{
+    field->setText("12");
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Press(key, modifiers);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries << EntryName(*action);
+        EXPECT_TRUE(entries.contains("Einf\u00FCgen")) << entries.join(", ").toStdString();
+        const QRect field_on_screen(field->mapToGlobal(QPoint(0, 0)), field->size());
+        EXPECT_TRUE(field_on_screen.contains(menu->pos())) << "opened at the field's caret";
+        menu->close();
+        EXPECT_EQ(field->text(), "12");
+    }
+    // F10 alone opens nothing.
+    Press(Qt::Key_F10);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(MainWindow, APasteKeepsTheTextUpToItsFirstLineBreak)
+{
+    const auto byKey = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [key, modifiers](QLineEdit* edit) {
+            QTest::keyClick(edit, key, modifiers);
+        };
+    };
+    const auto byContextMenu = [](QLineEdit* edit) {
+        QTest::keyClick(edit, Qt::Key_Menu);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (EntryName(*action) == "Einf\u00FCgen")
+                action->trigger();
+        menu->close();
+    };
+    const struct {
+        const char* way;
+        std::function<void(QLineEdit*)> paste;
+    } ways[] = {
+        {"Ctrl+V", byKey(Qt::Key_V, Qt::ControlModifier)},
+        {"Shift+Insert", byKey(Qt::Key_Insert, Qt::ShiftModifier)},
+        {"the context menu", byContextMenu},
+    };
+    const struct {
+        const char* before; // the field's text, "|" the cursor
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"|", "7\nabc", "7|"},      {"|", "12\n", "12|"}, {"|", "12\r\n", "12|"},
+        {"|", "3\r4", "3|"},        {"|", "\n5", "|"},    {"|", "42", "42|"},
+        {"1|9", "2\n3\n4", "12|9"},
+    };
+    for (const auto& w : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.way) + ": " + c.pasted);
+            const QString before = QString::fromUtf8(c.before);
+            field->setText(QString(before).remove('|'));
+            field->setCursorPosition(static_cast<int>(before.indexOf('|')));
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            w.paste(field);
+            QString shown = field->text();
+            shown.insert(field->cursorPosition(), '|');
+            EXPECT_EQ(shown, QString::fromUtf8(c.after));
+            EXPECT_EQ(form->EdtAnzahl->Text(), ToCp1252(field->text())) << "holds what it shows";
+        }
+    }
 }

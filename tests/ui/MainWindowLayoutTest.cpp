@@ -236,35 +236,11 @@ TEST_F(MainWindow, GlyphsShowTheButtonKinds)
     EXPECT_EQ(form->DefaultButton(), form->BitBtnLosGehts);
 }
 
-TEST_F(MainWindow, AtTwiceTheDensityTheImagesAreTheirDoubleSizedTwins)
-{
-    if (!HighDensityScreen())
-        GTEST_SKIP() << "runs on a screen of twice the density (QT_SCALE_FACTOR=2)";
-    const struct {
-        QIcon icon;
-        QSize size;
-        const char* twin;
-    } images[] = {
-        {losGehts->icon(), {18, 18}, ":/glyphs/BBOK@2x.png"},
-        {information->icon(), {18, 18}, ":/glyphs/BBHELP@2x.png"},
-        {schliessen->icon(), {18, 18}, ":/glyphs/BBCLOSE@2x.png"},
-        {QApplication::windowIcon(), {32, 32}, ":/icons/MAINICON@2x.png"},
-    };
-    for (const auto& image : images) {
-        SCOPED_TRACE(image.twin);
-        const QImage sharp = image.icon.pixmap(image.size, 2.0).toImage();
-        const QImage twin(QString::fromLatin1(image.twin));
-        ASSERT_EQ(sharp.size(), image.size * 2);
-        EXPECT_EQ(sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                  twin.convertToFormat(QImage::Format_ARGB32_Premultiplied))
-            << "drawn from the twin, not scaled up";
-    }
-}
-
 TEST_F(MainWindow, AtOrdinaryDensityNoDoubleSizedImageIsDecoded)
 {
-    if (HighDensityScreen())
-        GTEST_SKIP() << "runs on a screen of ordinary density";
+    // This program always runs at ordinary density; the double-sized twins have a program of
+    // their own (TwiceTheDensityTest.cpp).
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
     for (const QIcon& icon : {losGehts->icon(), information->icon(), schliessen->icon()})
         EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(18, 18)});
     // The 16-colour 32 x 32, then the full-colour sizes of the window's icon.

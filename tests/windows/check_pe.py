@@ -3,6 +3,7 @@
 flags every one of its files was compiled with.
 
 usage: check_pe.py PROGRAM.exe DEBUG_FILE COMPILE_COMMANDS_JSON OBJDUMP NM
+       check_pe.py --resources PROGRAM.exe
 
 Fails on any of these missing:
   - ASLR: DYNAMIC_BASE, with the base relocations kept (a program without them cannot move);
@@ -11,6 +12,9 @@ Fails on any of these missing:
     program's own symbols (from the debug file), and no DLL of libssp among the imports;
   - -fstack-protector-strong and -D_FORTIFY_SOURCE=2 on every file the program is built from;
   - the manifest's list of the Windows versions the program is tested for (supportedOS).
+
+With --resources it checks instead that every resource of the program is in German (Germany),
+the language the program speaks.
 """
 
 import json
@@ -26,7 +30,12 @@ IMAGE_DLLCHARACTERISTICS = {
     "NX_COMPAT": 0x0100,
     "TERMINAL_SERVER_AWARE": 0x8000,
 }
+RESOURCE_DIRECTORY = 2
 BASE_RELOCATION_DIRECTORY = 5
+# MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)
+GERMAN_GERMANY = 0x0407
+RESOURCE_TYPES = {1: "CURSOR", 2: "BITMAP", 3: "ICON", 14: "GROUP_ICON", 16: "VERSION",
+                  24: "MANIFEST"}
 SUPPORTED_OS = {
     "Windows 7": "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
     "Windows 8": "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
@@ -56,6 +65,40 @@ def headers(data):
     return characteristics, dll_characteristics, directories
 
 
+def file_offset(data, address):
+    """Where the byte at that relative virtual address lies in the file."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<HxxxxxxxxxxxxH", data, pe + 6)
+    table = pe + 24 + optional_size
+    for index in range(sections):
+        size, start, _, raw = struct.unpack_from("<IIII", data, table + 40 * index + 8)
+        if start <= address < start + size:
+            return address - start + raw
+    sys.exit(f"no section holds the address {address:#x}")
+
+
+def resource_languages(data, directory):
+    """(type, name, language) of every resource in the tree of the resource directory."""
+    root = file_offset(data, directory[0])
+
+    def entries(offset):
+        named, numbered = struct.unpack_from("<HH", data, root + offset + 12)
+        for index in range(named + numbered):
+            key, value = struct.unpack_from("<II", data, root + offset + 16 + 8 * index)
+            if key & 0x80000000:
+                length = struct.unpack_from("<H", data, root + (key & 0x7FFFFFFF))[0]
+                start = root + (key & 0x7FFFFFFF) + 2
+                key = data[start:start + 2 * length].decode("utf-16-le")
+            yield key, value
+
+    found = []
+    for kind, names in entries(0):
+        for name, languages in entries(names & 0x7FFFFFFF):
+            for language, _ in entries(languages & 0x7FFFFFFF):
+                found.append((RESOURCE_TYPES.get(kind, kind), name, language))
+    return found
+
+
 def every_file_has(compile_commands, flag_pattern):
     with open(compile_commands) as source:
         entries = json.load(source)
@@ -70,7 +113,25 @@ def every_file_has(compile_commands, flag_pattern):
         problems.append(f"compiled without {flag_pattern}: {', '.join(without)}")
 
 
+def check_languages(program):
+    with open(program, "rb") as source:
+        data = source.read()
+    resources = resource_languages(data, headers(data)[2][RESOURCE_DIRECTORY])
+    if not resources:
+        sys.exit(f"FAIL: {program} holds no resources")
+    foreign = [f"{kind} {name}: {language:#06x}" for kind, name, language in resources
+               if language != GERMAN_GERMANY]
+    if foreign:
+        sys.exit(f"FAIL: resources not in German (Germany, {GERMAN_GERMANY:#06x}): "
+                 + ", ".join(foreign))
+    print(f"{program}: every resource in German (Germany): "
+          + ", ".join(f"{kind} {name}" for kind, name, _ in resources))
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--resources":
+        check_languages(sys.argv[2])
+        return
     if len(sys.argv) != 6:
         sys.exit(__doc__.strip().splitlines()[2])
     program, debug_file, compile_commands, objdump, nm = sys.argv[1:]

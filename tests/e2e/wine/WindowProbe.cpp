@@ -5,10 +5,6 @@
 //                           it is the foreground window, rectangles, system menu, children, and
 //                           the active and focused window of its thread
 //   window_probe clipboard  the clipboard's Unicode text as a JSON string, or null
-//   window_probe setclipboard TEXT
-//                           puts TEXT on the clipboard as Unicode text, as a program's copy
-//                           does; in TEXT, \n, \r and \\ stand for a line feed, a carriage
-//                           return and a backslash
 //   window_probe screen     the screen's size, pixels per inch and button-face colour
 //   window_probe run SHOW PROGRAM
 //                           starts PROGRAM with the start-up show state SHOW (an SW_ number),
@@ -19,6 +15,14 @@
 //   window_probe point WINDOW HITCODE
 //                           "x y": where on the screen the window's caption bar has the part
 //                           of that hit-test code (an HT number), such as its minimise box
+//   window_probe setclipboard HEX
+//                           puts the text whose UTF-16 code units HEX spells (four hex digits
+//                           each) on the clipboard, as a copy in another program does
+//   window_probe textink TEXT
+//                           which pixel columns the ink of TEXT takes (a string of 0 and 1),
+//                           drawn on one line in the system's message font by DrawText with no
+//                           clipping, and the advance of a space in that font: the text as
+//                           Windows draws it whole, for comparing with what a box shows
 // All but run end their output with the line "end", which says that it is whole.
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
@@ -172,34 +176,25 @@ int PrintClipboard()
     return 0;
 }
 
-int SetClipboard(const char* escaped)
+int SetClipboard(const char* hex)
 {
-    std::string text;
-    for (const char* c = escaped; *c; ++c) {
-        if (*c == '\\' && c[1]) {
-            ++c;
-            text += *c == 'n' ? '\n' : *c == 'r' ? '\r' : *c;
-        } else {
-            text += *c;
-        }
+    std::wstring text;
+    for (const char* digits = hex; digits[0] && digits[1] && digits[2] && digits[3]; digits += 4) {
+        const char unit[5] = {digits[0], digits[1], digits[2], digits[3], 0};
+        text += static_cast<wchar_t>(std::strtoul(unit, nullptr, 16));
     }
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, length * sizeof(wchar_t));
-    if (!memory)
-        return 1;
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, static_cast<wchar_t*>(GlobalLock(memory)),
-                        length);
-    GlobalUnlock(memory);
     if (!OpenClipboard(nullptr)) {
-        GlobalFree(memory);
+        std::fprintf(stderr, "cannot open the clipboard\n");
         return 1;
     }
     EmptyClipboard();
-    const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, target);
+    GlobalUnlock(memory);
+    const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
     CloseClipboard();
-    if (!placed)
-        GlobalFree(memory);
-    return placed ? 0 : 1;
+    return put ? 0 : 1;
 }
 
 int PrintScreen()
@@ -280,6 +275,54 @@ int PointOf(const char* window, const char* hitCode)
     return 0;
 }
 
+int PrintTextInk(const char* text)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    std::wstring wide;
+    for (const char* c = text; *c; ++c)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    TEXTMETRICW textMetrics{};
+    const HGDIOBJ previousFont = SelectObject(dc, font);
+    GetTextMetricsW(dc, &textMetrics);
+    SIZE space{};
+    GetTextExtentPoint32W(dc, L" ", 1, &space);
+    // Room beyond the measure on both sides: the drawing may reach further than it.
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    const int pad = 4 * textMetrics.tmHeight;
+    const int width = extent.cx + 2 * pad, height = textMetrics.tmHeight;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, width, height, WHITENESS);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    RECT area{pad, 0, width, height};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &area,
+              DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    std::string columns;
+    for (int x = 0; x < width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < height && !ink; ++y) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            ink = GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 160;
+        }
+        columns += ink ? '1' : '0';
+    }
+    std::printf("{\"columns\": \"%s\", \"space\": %ld}\n", columns.c_str(), space.cx);
+    SelectObject(dc, previousBitmap);
+    SelectObject(dc, previousFont);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return 0;
+}
+
 // Ends the output of a reading with its last line: a run that printed it has done its work, also
 // when Wine crashes afterwards as the process ends.
 int Whole(int code)
@@ -312,8 +355,12 @@ int main(int argc, char** argv)
         return Whole(SystemCommand(argv[2], argv[3]));
     if (command == "point" && argc == 4)
         return Whole(PointOf(argv[2], argv[3]));
+    if (command == "setclipboard" && argc == 3)
+        return Whole(SetClipboard(argv[2]));
+    if (command == "textink" && argc == 3)
+        return Whole(PrintTextInk(argv[2]));
     std::fprintf(stderr,
-                 "usage: window_probe windows|clipboard|setclipboard TEXT|screen|run SHOW PROGRAM|"
-                 "syscommand WINDOW COMMAND|point WINDOW HITCODE\n");
+                 "usage: window_probe windows|clipboard|screen|run SHOW PROGRAM|"
+                 "syscommand WINDOW COMMAND|point WINDOW HITCODE|setclipboard HEX|textink TEXT\n");
     return 2;
 }

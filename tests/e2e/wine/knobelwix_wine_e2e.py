@@ -227,6 +227,96 @@ def scenario_information_box(run, context):
     run.end_with_alt_f4()
 
 
+def ink_words(columns, gap):
+    """The (start, end) columns of each word in a row of ink columns: runs of ink apart by at
+    least `gap` blank columns."""
+    words = []
+    start = last = None
+    for x, ink in enumerate(columns):
+        if not ink:
+            continue
+        if start is None:
+            start = x
+        elif x - last - 1 >= gap:
+            words.append((start, last + 1))
+            start = x
+        last = x
+    if start is not None:
+        words.append((start, last + 1))
+    return words
+
+
+def check_text_whole(run, title, lines, text_bottom):
+    """Each of `lines` (the box's text lines that are not blank, none of them wrapped) shows
+    whole in the box: word for word as wide as Windows draws the line unclipped in the message
+    font, the last word too. A line cut short at the edge of the room it was measured for ends
+    in a narrower word, or lacks words."""
+    window = xwindow_of(run, title)
+    run.session.settled_pixels(window)
+    width, height, rgb = run.session.window_pixels(window)
+
+    def ink(x, y):
+        offset = (y * width + x) * 3
+        return sum(rgb[offset:offset + 3]) < 3 * 110
+
+    def rows_with_ink(left):
+        return [y for y in range(text_bottom) if any(ink(x, y) for x in range(left, width))]
+
+    def bands(rows):
+        found = []
+        for y in rows:
+            if found and y == found[-1][1]:
+                found[-1][1] = y + 1
+            else:
+                found.append([y, y + 1])
+        return found
+
+    # The last line stands below the icon: where its ink starts, every line starts.
+    last = bands(rows_with_ink(width // 3))[-1]
+    text_left = min(x for x in range(width) for y in range(*last) if ink(x, y))
+    shown = bands(rows_with_ink(text_left))
+    check(len(shown) == len(lines), f"{len(shown)} lines of text in {title!r}, not "
+          f"{len(lines)}: rows {shown}")
+    for line, (top, bottom) in zip(lines, shown):
+        columns, space = run.session.text_ink(line)
+        expected = ink_words([c == "1" for c in columns], space)
+        got = ink_words([any(ink(x, y) for y in range(top, bottom))
+                         for x in range(text_left, width)], space)
+        widths = [end - start for start, end in got]
+        expected_widths = [end - start for start, end in expected]
+        check(len(widths) == len(expected_widths)
+              and all(abs(a - b) <= max(2, b * 0.15) for a, b in zip(widths, expected_widths)),
+              f"the line {line!r} shows in words {widths} pixels wide, drawn whole "
+              f"{expected_widths}: cut short or run together")
+        check(text_left + got[-1][1] < width, f"the line {line!r} reaches the box's edge")
+
+
+def scenario_information_text(run, context):
+    """The information box's text shows whole at 96, 120 and 144 pixels per inch, however the
+    font's drawing differs from its measure at each."""
+    run.session.close()
+    for pixels_per_inch in (96, 120, 144):
+        with WineSession(context.prefix, context.probe,
+                         pixels_per_inch=pixels_per_inch) as session:
+            try:
+                dense = Run(session, run.exe)
+                dense.start()
+                dense.wait_focus("", "the focus in the field")
+                session.key("alt+i")
+                box = dense.box()
+                copy = dense.copy_of().split("\r\n")[3:-4]
+                button = child(box, "Button", "OK")
+                text_bottom = button["rect"][1] - box["clientOrigin"][1]
+                check_text_whole(dense, "Informationen", [line for line in copy if line],
+                                 text_bottom)
+                dense.close_box("Escape")
+                dense.end_with_alt_f4()
+            except Failure as failure:
+                raise Failure(f"at {pixels_per_inch} pixels per inch: {failure}") from None
+            finally:
+                session._set_density(96)
+
+
 def xwindow_of(run, title, visible=True):
     """The X window that shows the Windows window of that caption."""
     found = []
@@ -471,21 +561,21 @@ def wait_restored(run, focus, how, form=None):
 
 
 def x_focus_to(run, window, what, how):
-    """Waits for X's input focus on the restored window. Wine 8 hands it over only while it
-    handles the window manager's focus request for the taskbar entry, which having no size
-    cannot take it itself; when that request comes before the window is mapped again, X's focus
-    stays with the window manager although Windows has made the window active, and Wine asks
-    for it no more. That is Wine's, and said so; the window is then activated on the X side, as
-    a click on it would."""
+    """Waits for X's input focus on the restored window, given by the window manager or asked
+    for by Wine for the window that the program made active; fails with where the focus is on
+    both sides when it does not come."""
     try:
-        run.session.wait_until(lambda: run.session.focused_window() == window, 2,
+        run.session.wait_until(lambda: run.session.focused_window() == window, 10,
                                f"X's input focus on {what} after {how}")
     except SessionError:
-        print(f"note: after {how} Wine left X's input focus with the window manager although "
-              f"{what} is active on the Windows side; it is activated on the X side")
-        run.session.run(["xdotool", "windowactivate", "--sync", str(window)])
-        run.session.wait_until(lambda: run.session.focused_window() == window, 10,
-                               f"X's input focus on {what} after {how} and a click")
+        focused = run.session.focused_window()
+        name = run.session.window_property(focused, "WM_NAME") if focused else None
+        windows = [w for w in run.session.windows() if w["process"] == run.main["process"]]
+        active = [(w["class"], w["text"]) for w in windows if w["foreground"]]
+        focus = {w["class"]: w["focus"] for w in windows if w["visible"]}
+        raise Failure(f"after {how} X's input focus is on {focused} ({name}), not on {what} "
+                      f"({window}); on the Windows side the foreground window is {active}, the "
+                      f"focus of each shown window {focus}") from None
 
 
 def restore_through_taskbar_entry(run):
@@ -602,6 +692,7 @@ SCENARIOS = {
     "keys": scenario_keys,
     "titles": scenario_titles,
     "dpi-120": scenario_dpi_120,
+    "information-text": scenario_information_text,
     "show-states": scenario_show_states,
     "no-display": scenario_no_display,
     "minimise": scenario_minimise,

@@ -20,7 +20,7 @@ _SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 sys.path.insert(0, os.path.join(_SOURCE, "drive"))
 sys.path.insert(0, os.path.join(_SOURCE, "cmake"))
 
-from wine_test_runner import crash_of_wine  # noqa: E402  (the paths above come first)
+from wine_test_runner import signal_that_killed_wine  # noqa: E402  (the paths above come first)
 from xsession import HarnessError, SessionError, XSession  # noqa: E402
 
 # Windows' window styles that the tests look at.
@@ -54,8 +54,8 @@ def _run_wine(env, argv, timeout=120, whole=None):
     """The output of a Windows program run to its end under Wine; SessionError if it fails.
 
     `whole` tells from the output that the program did all its work: a run that did and then
-    ended in a crash of Wine, as Wine now and then does on a busy machine, has not failed, and
-    the test's output says so."""
+    ended with Wine itself killed by a signal, as Wine now and then is on a busy machine, has
+    not failed, and the test's output says so. A crash of the program fails."""
     # Output goes through files, not pipes: the first Wine program of a session starts Wine's
     # own services, which inherit its handles and would hold a pipe open long after it ended.
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -66,9 +66,10 @@ def _run_wine(env, argv, timeout=120, whole=None):
         output = out.read().decode(errors="replace")
         if code != 0:
             errors = err.read()
-            crash = crash_of_wine(code, errors)
-            if crash and whole is not None and whole(output):
-                print(f"wine {' '.join(argv)}: done; Wine crashed at exit: {crash}", flush=True)
+            killer = signal_that_killed_wine(code)
+            if killer and whole is not None and whole(output):
+                print(f"wine {' '.join(argv)}: done; Wine crashed at exit: Wine was killed by "
+                      f"{killer}", flush=True)
                 return output
             raise SessionError(f"wine {' '.join(argv)} failed ({code}): "
                                + errors.decode(errors="replace")[-400:])
@@ -241,6 +242,18 @@ class WineSession(XSession):
 
     def clipboard(self):
         return json.loads(self._probe("clipboard")[-1])
+
+    def set_clipboard(self, text):
+        """Puts `text` on the clipboard, as a copy in another program does."""
+        units = text.encode("utf-16-le")
+        self._probe("setclipboard", "".join(f"{units[i + 1]:02x}{units[i]:02x}"
+                                            for i in range(0, len(units), 2)))
+
+    def text_ink(self, text):
+        """The pixel columns (a string of 0 and 1) that `text` inks drawn whole on one line in
+        the system's message font, and the advance of a space in it."""
+        reading = json.loads(self._probe("textink", text)[-1])
+        return reading["columns"], reading["space"]
 
     def screen_info(self):
         return json.loads(self._probe("screen")[-1])
