@@ -161,6 +161,7 @@
           made.select();
         byClick = false;
       });
+      made.addEventListener("paste", keepFirstLine);
       break;
     case BIT_BTN:
       made = page.element("button", "kw-bitbtn", parent);
@@ -184,6 +185,20 @@
     form.controls[index] = made;
     if (controlClass === EDIT || controlClass === LABEL)
       linkLabels(form);
+  }
+
+  // A line break never goes into the field, as into a one-line edit on the desktop: of a text
+  // pasted only what comes before its first line break (CR or LF) goes in, so "7", Enter, "abc"
+  // pastes "7". The browser would turn the break into a space, or drop it, and the field would
+  // hold more than the count copied.
+  function keepFirstLine(event) {
+    var text = event.clipboardData && event.clipboardData.getData("text/plain");
+    var lineBreak = text ? text.search(/[\r\n]/) : -1;
+    if (lineBreak < 0)
+      return;
+    event.preventDefault();
+    // As typed: in place of the selection, and undone as one step.
+    document.execCommand("insertText", false, text.slice(0, lineBreak));
   }
 
   // A label names the control that its layout gives it as a buddy.
