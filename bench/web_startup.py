@@ -181,13 +181,13 @@ def report(starts, boxes, runs, count_runs, version, loaded):
           f"{loaded[2]:,} sent gzip-compressed (level 6, where it makes a file smaller)")
     print(f"\nStart-up in headless {version}, {runs} loads each, alternately "
           f"(median [min - max]); load average {os.getloadavg()[0]:.2f}\n")
-    print(f"{'':48}{'Knobelwix':>26}{'bare page':>26}{'Knobelwix vs bare':>20}{'target':>9}")
+    print(f"{'':54}{'Knobelwix':>26}{'bare page':>26}{'Knobelwix vs bare':>20}{'target':>9}")
     for line, pages in starts.items():
         for column, what in enumerate(("first contentful paint", "window painted")):
             knobelwix = summary([run[column] for run in pages["Knobelwix"]])
             bare = summary([run[column] for run in pages["bare page"]])
             target = f"{LINES[line][2]:.1f} x" if column == 0 else ""
-            print(f"{what + ' (' + line + ', ms)':48}"
+            print(f"{what + ' (' + line + ', ms)':54}"
                   f"{knobelwix[0]:>10.1f} [{knobelwix[1]:6.1f} - {knobelwix[2]:6.1f}]"
                   f"{bare[0]:>10.1f} [{bare[1]:6.1f} - {bare[2]:6.1f}]"
                   f"{knobelwix[0] / bare[0]:>18.2f} x{target:>9}")
