@@ -15,14 +15,17 @@ tests and the web benchmarks use it.
 """
 
 import base64
+import gzip
 import http.server
 import importlib.util
 import json
 import os
 import shutil
+import struct
 import threading
 import time
 import urllib.parse
+import zlib
 
 from scenario import Skipped
 from session import Session, SessionError, stop
@@ -65,13 +68,52 @@ def missing_tools(browser=None):
     return missing
 
 
+def decode_png(data):
+    """The rows of (red, green, blue) of an 8-bit RGB or RGBA PNG without interlacing, as the
+    browser's screenshots are."""
+    width, height, depth, kind, _, _, interlace = struct.unpack("!IIBBBBB", data[16:29])
+    if depth != 8 or kind not in (2, 6) or interlace:
+        raise ValueError(f"a PNG of depth {depth}, colour type {kind}, interlace {interlace}")
+    chunks, at = [], 8
+    while at < len(data):
+        length, name = struct.unpack("!I4s", data[at:at + 8])
+        if name == b"IDAT":
+            chunks.append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    step = 3 if kind == 2 else 4
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind_of_filter, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = row[i - step] if i >= step else 0
+            up, up_left = previous[i], previous[i - step] if i >= step else 0
+            if kind_of_filter == 1:
+                row[i] = (row[i] + left) & 0xFF
+            elif kind_of_filter == 2:
+                row[i] = (row[i] + up) & 0xFF
+            elif kind_of_filter == 3:
+                row[i] = (row[i] + (left + up) // 2) & 0xFF
+            elif kind_of_filter == 4:
+                guess = left + up - up_left
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - up_left), 2, up_left))
+                row[i] = (row[i] + near[2]) & 0xFF
+        rows.append([tuple(row[x:x + 3]) for x in range(0, stride, step)])
+        previous = row
+    return rows
+
+
 # --- the page's server ------------------------------------------------------------------------
 
 
 class SiteServer:
     """Serves one folder on 127.0.0.1 at a free port in a thread of its own and notes every
     request (method, path, status). aliases maps a further name onto a file of the folder, so
-    that one page can be served under another name without a copy."""
+    that one page can be served under another name without a copy; with compress, the answers
+    are sent gzip-compressed where the browser accepts it, as a server set up for it does."""
 
     # What a web server tells a browser about each file of the site; .wasm must be
     # application/wasm, or the browser will not compile it while it streams in.
@@ -81,9 +123,14 @@ class SiteServer:
              ".woff2": "font/woff2", ".woff": "font/woff", ".ttf": "font/ttf",
              ".otf": "font/otf", ".json": "application/json"}
 
-    def __init__(self, folder, aliases=None):
+    # What a server that compresses its answers compresses: text and the module; the fonts and
+    # images are compressed already.
+    COMPRESSED = (".html", ".htm", ".js", ".css", ".wasm", ".json", ".svg", ".txt")
+
+    def __init__(self, folder, aliases=None, compress=False):
         self.folder = os.path.abspath(folder)
         self.aliases = dict(aliases or {})
+        self.compress = compress  # may be changed between requests
         self.requests = []
         self._lock = threading.Lock()
         server = self
@@ -98,6 +145,22 @@ class SiteServer:
             def translate_path(self, path):
                 name = urllib.parse.unquote(urllib.parse.urlsplit(path).path).lstrip("/")
                 return super().translate_path("/" + server.aliases.get(name, name))
+
+            def do_GET(self):
+                # gzip at its default level, as a server set up to compress sends the file.
+                path = self.translate_path(self.path)
+                if (not server.compress or "gzip" not in self.headers.get("Accept-Encoding", "")
+                        or not path.endswith(SiteServer.COMPRESSED) or not os.path.isfile(path)):
+                    super().do_GET()
+                    return
+                with open(path, "rb") as file:
+                    body = gzip.compress(file.read(), compresslevel=6, mtime=0)
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
 
             def end_headers(self):
                 # Every load reads the files afresh, as a first visit does.
@@ -237,6 +300,7 @@ class Connection:
 KEYS = {"Enter": ("Enter", "Enter", 13, "\r", "\ue007"), "Tab": ("Tab", "Tab", 9, "", "\ue004"),
         "Escape": ("Escape", "Escape", 27, "", "\ue00c"),
         "Backspace": ("Backspace", "Backspace", 8, "", "\ue003"),
+        "F4": ("F4", "F4", 115, "", "\ue034"),
         "Delete": ("Delete", "Delete", 46, "", "\ue017"), "Space": (" ", "Space", 32, " ", " "),
         "Home": ("Home", "Home", 36, "", "\ue011"), "End": ("End", "End", 35, "", "\ue010"),
         "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, "", "\ue012"),
@@ -288,16 +352,18 @@ class BrowserSession(Session):
     block. The viewport is width × height CSS pixels at the given device pixel ratio; scripts
     switches JavaScript off as a user's setting does; media gives CSS media features as the
     user's system sets them ({"prefers-reduced-motion": "reduce", "forced-colors": "active"});
-    touch makes the screen a touch screen. browser is "chromium" or "firefox" (by default
-    KNOBELWIX_BROWSER's, or Chromium). extra_arguments go to Chromium's command line (a scenario
-    that needs them is not played in Firefox), firefox_prefs into Firefox's profile.
+    touch makes the screen a touch screen; mobile makes it a phone's or a tablet's, whose
+    viewport heeds the page's viewport settings and turns with set_viewport. browser is
+    "chromium" or "firefox" (by default KNOBELWIX_BROWSER's, or Chromium). extra_arguments go
+    to Chromium's command line (a scenario that needs them is not played in Firefox),
+    firefox_prefs into Firefox's profile.
 
     Every browser does the same for a test: open, evaluate, key, type_text, mouse, click, tap,
     set_viewport, add_start_script, the clipboard, accessible, requested_urls,
-    console_problems, cookies, screenshot, browser_version. call() speaks Chromium's DevTools
-    protocol; in Firefox it does the DevTools calls the tests make (input events, the viewport,
-    a start script, cookies, the media features and touch the session started with) its own way
-    and raises NotInThisBrowser for any other."""
+    requests_by_initiator, console_problems, cookies, screenshot, pixels, browser_version.
+    call() speaks Chromium's DevTools protocol; in Firefox it does the DevTools calls the tests
+    make (input events, the viewport, a start script, cookies, the media features and touch the
+    session started with) its own way and raises NotInThisBrowser for any other."""
 
     name = None  # the browser's: "chromium" or "firefox"
     # Whether accessibility_tree() and accessibility_node() give the browser's own nodes, with
@@ -314,7 +380,7 @@ class BrowserSession(Session):
 
     def __init__(self, site, viewport=(1024, 768), device_pixel_ratio=1, aliases=None,
                  extra_arguments=(), start_timeout=30.0, browser=None, scripts=True,
-                 media=None, touch=False, firefox_prefs=None):
+                 media=None, touch=False, mobile=False, firefox_prefs=None):
         super().__init__(start_timeout, folder_prefix=f"knobelwix-{self.name}-")
         self.site = site
         self.viewport = viewport
@@ -324,6 +390,7 @@ class BrowserSession(Session):
         self.scripts = scripts
         self.media = dict(media or {})
         self.touch = touch
+        self.mobile = mobile
         self.firefox_prefs = dict(firefox_prefs or {})
         self.server = None
         self.process = None  # the browser's
@@ -363,9 +430,11 @@ class BrowserSession(Session):
         event."""
         raise NotImplementedError
 
-    def evaluate(self, expression, timeout=CALL_TIMEOUT):
+    def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):
         """The value of a JavaScript expression in the page (promises awaited), as JSON gives
-        it; JavaScriptError if it throws."""
+        it; JavaScriptError if it throws. With user_activation, the page takes it for a user's
+        doing, as a command of the browser's menu is (what a page may do only then, such as
+        copying, it may do)."""
         raise NotImplementedError
 
     def key(self, *chords):
@@ -399,7 +468,7 @@ class BrowserSession(Session):
 
     def set_viewport(self, width, height, device_pixel_ratio=None):
         """Makes the page's viewport width × height CSS pixels, at the device pixel ratio given
-        (or the session's)."""
+        (or the session's); on a mobile screen, turned to the orientation the sizes give."""
         raise NotImplementedError
 
     def add_start_script(self, source):
@@ -432,6 +501,11 @@ class BrowserSession(Session):
         """Every URL the page asked for, in order, as the browser's network layer saw it."""
         raise NotImplementedError
 
+    def requests_by_initiator(self):
+        """(URL, what asked for it) of every request, in order: "parser" for the page's HTML as
+        it is read, "script" for a script, "other" for anything else."""
+        raise NotImplementedError
+
     def console_problems(self):
         """Uncaught exceptions and the console's errors of the page so far, as lines of text."""
         raise NotImplementedError
@@ -456,7 +530,13 @@ class BrowserSession(Session):
         with open(path, "wb") as file:
             file.write(base64.b64decode(shot))
 
-    def _screenshot(self):
+    def pixels(self, rect):
+        """The colours the page shows in rect (CSS pixels of the viewport, as an element's
+        bounding box gives them), as rows of (red, green, blue) at the device's pixels."""
+        return decode_png(base64.b64decode(self._screenshot(rect)))
+
+    def _screenshot(self, rect=None):
+        """The viewport, or the part rect of it, as a PNG in base64."""
         raise NotImplementedError
 
     def browser_state(self):

@@ -136,6 +136,8 @@ class ChromiumSession(BrowserSession):
                 {"name": name, "value": value} for name, value in self.media.items()])
         if self.touch:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        if self.mobile:
+            self.set_viewport(*self.viewport, self.device_pixel_ratio)
 
     def call(self, method, **params):
         return self.devtools.call(method, session=self.page, **params)
@@ -148,10 +150,10 @@ class ChromiumSession(BrowserSession):
         self.wait_until(lambda: len(self.devtools.events_of("Page.loadEventFired", self.page))
                         > count, timeout, f"{path or 'the site'} to load")
 
-    def evaluate(self, expression, timeout=CALL_TIMEOUT):
+    def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):
         result = self.devtools.call("Runtime.evaluate", session=self.page, timeout=timeout,
                                     expression=expression, returnByValue=True,
-                                    awaitPromise=True, userGesture=False)
+                                    awaitPromise=True, userGesture=user_activation)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             text = details.get("exception", {}).get("description") or details.get("text")
@@ -159,8 +161,14 @@ class ChromiumSession(BrowserSession):
         return result["result"].get("value")
 
     def set_viewport(self, width, height, device_pixel_ratio=None):
+        screen = {}
+        if self.mobile:
+            landscape = width > height
+            screen["screenOrientation"] = {
+                "type": "landscapePrimary" if landscape else "portraitPrimary",
+                "angle": 90 if landscape else 0}
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=device_pixel_ratio or 0, mobile=False)
+                  deviceScaleFactor=device_pixel_ratio or 0, mobile=self.mobile, **screen)
 
     def add_start_script(self, source):
         self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
@@ -196,6 +204,12 @@ class ChromiumSession(BrowserSession):
 
     def requested_urls(self):
         return [event["request"]["url"]
+                for event in self.devtools.events_of("Network.requestWillBeSent", self.page)]
+
+    def requests_by_initiator(self):
+        return [(event["request"]["url"],
+                 event["initiator"]["type"] if event["initiator"]["type"] in ("parser", "script")
+                 else "other")
                 for event in self.devtools.events_of("Network.requestWillBeSent", self.page)]
 
     def console_problems(self):
@@ -272,8 +286,12 @@ class ChromiumSession(BrowserSession):
         for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
             self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
-    def _screenshot(self):
-        return self.call("Page.captureScreenshot", format="png")["data"]
+    def _screenshot(self, rect=None):
+        clip = {}
+        if rect is not None:
+            clip["clip"] = dict(x=rect["left"], y=rect["top"], width=rect["width"],
+                                height=rect["height"], scale=1)
+        return self.call("Page.captureScreenshot", format="png", **clip)["data"]
 
     def _ask_to_close(self):
         if self.devtools is not None:

@@ -225,6 +225,11 @@ class FirefoxSession(BrowserSession):
         return prefs
 
     def _start_browser(self, profile):
+        if self.mobile:
+            raise NotInThisBrowser(
+                "firefox's desktop build has no mobile viewport, one that lays the page out by "
+                "its viewport meta tag (with dom.meta-viewport.enabled its viewport can no "
+                "longer be set)")
         if self.extra_arguments:
             raise NotInThisBrowser("the scenario needs Chromium's switches "
                                    + " ".join(self.extra_arguments))
@@ -292,10 +297,10 @@ class FirefoxSession(BrowserSession):
         self._call("browsingContext.navigate", timeout=timeout, context=self.context,
                    url=self.server.url(path), wait="complete")
 
-    def evaluate(self, expression, timeout=CALL_TIMEOUT):
+    def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):
         result = self._call("script.evaluate", timeout=timeout, expression=expression,
                             target={"context": self.context}, awaitPromise=True,
-                            resultOwnership="none")
+                            resultOwnership="none", userActivation=user_activation)
         if result["type"] == "exception":
             details = result["exceptionDetails"]
             raise JavaScriptError(f"{expression!r} threw: {details.get('text')}")
@@ -328,6 +333,10 @@ class FirefoxSession(BrowserSession):
 
     def requested_urls(self):
         return [event["request"]["url"] for event in self._events("network.beforeRequestSent")]
+
+    def requests_by_initiator(self):
+        self._not_here("to tell what asked for a request (its initiator is \"other\" for each, "
+                       "a font preloaded by the page's HTML has no initiator type)")
 
     def console_problems(self):
         lines = []
@@ -449,8 +458,13 @@ class FirefoxSession(BrowserSession):
             raise NotInThisBrowser(f"firefox does {method} only as it starts: "
                                    "BrowserSession(media=..., touch=...)")
 
-    def _screenshot(self):
-        return self._call("browsingContext.captureScreenshot", context=self.context)["data"]
+    def _screenshot(self, rect=None):
+        clip = {}
+        if rect is not None:
+            clip["clip"] = {"type": "box", "x": rect["left"], "y": rect["top"],
+                            "width": rect["width"], "height": rect["height"]}
+        return self._call("browsingContext.captureScreenshot", context=self.context,
+                          **clip)["data"]
 
     def _ask_to_close(self):
         if self.bidi is not None:

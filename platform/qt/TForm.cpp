@@ -138,6 +138,37 @@ void ApplyWindowSettings(TFormWidget& window, const TFormDescription& layout)
     SetClientSize(window, layout, QSize(layout.bounds.width, layout.bounds.height));
 }
 
+// The decorations part of OfferMaximiseOnly: the size hints and the frame without a resize
+// handle, which the window manager's frame depends on; whether the window is offered that.
+bool SettleMaximiseOnlyDecorations(TFormWidget& window, const TFormDescription& layout)
+{
+    if (layout.borderStyle != TFormBorderStyle::bsSingle || !(layout.borderIcons & biMaximize) ||
+        !OnX11())
+        return false;
+    // A window of one fixed size cannot be maximised either, so the window manager is told
+    // instead that the window grows only in one step, from its size to the size that fills the
+    // screen (OfferMaximiseOnly), which leaves a drag of its frame nothing to change. Window
+    // managers offer to maximise only a window that they may resize, so the resize function
+    // stays; window managers that heed the decorations hint draw no handle for it (openbox does
+    // draw one, whose drag changes nothing either).
+    const QSize fixed = window.size();
+    window.setMinimumSize(fixed);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.setBaseSize(fixed);
+    HideResizeHandle(window);
+    return true;
+}
+
+// On X11, settles the window's decorations and asks the window manager for its frame at once,
+// so that its answer is there by the first showing (FrameExtentsBeforeMapping).
+void AskForFrameEarly(TFormWidget& window, const TFormDescription& layout)
+{
+    if (!OnX11())
+        return;
+    SettleMaximiseOnlyDecorations(window, layout);
+    AskForFrameExtents(window);
+}
+
 } // namespace
 
 void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize size)
@@ -153,20 +184,9 @@ void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize si
 
 void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout)
 {
-    if (layout.borderStyle != TFormBorderStyle::bsSingle || !(layout.borderIcons & biMaximize) ||
-        !OnX11())
+    if (!SettleMaximiseOnlyDecorations(window, layout))
         return;
-    // A window of one fixed size cannot be maximised either, so the window manager is told
-    // instead that the window grows only in one step, from its size to the size that fills the
-    // screen, which leaves a drag of its frame nothing to change. Window managers offer to
-    // maximise only a window that they may resize, so the resize function stays; window
-    // managers that heed the decorations hint draw no handle for it (openbox does draw one,
-    // whose drag changes nothing either).
     const QSize fixed = window.size();
-    window.setMinimumSize(fixed);
-    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window.setBaseSize(fixed);
-    HideResizeHandle(window);
     // The step follows the frame, asked for once the decorations are settled, which some window
     // managers tell only once they have framed the window, and the screen the window stands on.
     const auto known =
@@ -186,6 +206,10 @@ TForm::TForm(const TFormDescription& layout)
 {
     UseAsApplicationFont(LayoutFont(layout.font));
     SetLayoutFont(*m_native, layout.font);
+    ApplyWindowSettings(*m_native, layout);
+    // The window manager works out the frame while the controls are built, so the first showing,
+    // which centres the window with its frame, finds the answer there.
+    AskForFrameEarly(*m_native, layout);
     // Parents come before their children in the layout.
     for (const TControlDescription& description : layout.controls) {
         QWidget* parent =
@@ -196,7 +220,6 @@ TForm::TForm(const TFormDescription& layout)
         native.SetControl(AddControl(description, native));
     }
     ShowLayout(*this);
-    ApplyWindowSettings(*m_native, layout);
     m_native->WatchControls();
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -157,22 +158,22 @@ private:
     std::function<void(QMargins)> m_told;
 };
 
-std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
+// When the program's windows asked the window manager for their frames, by window: the answer
+// is waited for from then on, so a request sent early keeps the wait short.
+std::map<xcb_window_t, std::chrono::steady_clock::time_point>& FramesAsked()
 {
-    xcb_connection_t* connection = Connection();
-    if (!connection)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(connection, id);
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE)
-        return std::nullopt;
-    if (auto known = RememberedFrameExtents(connection, id, extents))
-        return known;
-    if (!WindowManagerSupports(connection, root, request))
-        return lastFrameTold;
+    static std::map<xcb_window_t, std::chrono::steady_clock::time_point> asked;
+    return asked;
+}
 
+// Asks the window manager for the window's frame, once: false where it does not offer that.
+bool AskForFrame(xcb_connection_t* connection, xcb_window_t id, xcb_window_t root)
+{
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!WindowManagerSupports(connection, root, request))
+        return false;
+    if (FramesAsked().count(id))
+        return true;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -182,14 +183,32 @@ std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    FramesAsked().emplace(id, std::chrono::steady_clock::now());
+    return true;
+}
+
+std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (auto known = RememberedFrameExtents(connection, id, extents))
+        return known;
+    if (!AskForFrame(connection, id, root))
+        return lastFrameTold;
     // The answer is a property on our window; Qt's event queue is left alone, so it is polled.
-    const auto deadline = std::chrono::steady_clock::now() + kFrameExtentsWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (auto answered = RememberedFrameExtents(connection, id, extents))
-            return answered;
+    const auto deadline = FramesAsked().at(id) + kFrameExtentsWait;
+    std::optional<QMargins> answered;
+    while (!(answered = RememberedFrameExtents(connection, id, extents)) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kPollInterval);
-    }
-    return std::nullopt;
+    FramesAsked().erase(id);
+    return answered;
 }
 
 } // namespace
@@ -211,6 +230,20 @@ bool X11ConnectionBroken()
     return connection && xcb_connection_has_error(connection) != 0;
 #else
     return false;
+#endif
+}
+
+void AskForFrameExtents(QWidget& window)
+{
+#ifdef KNOBELWIX_X11
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (const xcb_window_t root = RootOf(connection, id); root != XCB_WINDOW_NONE)
+        AskForFrame(connection, id, root);
+#else
+    (void)window;
 #endif
 }
 

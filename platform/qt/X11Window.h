@@ -25,6 +25,10 @@ bool X11ConnectionBroken();
 // (KWin) tells the frame only once it has framed the window; then the frame of the program's
 // window it framed last stands in, as the likeliest. Nothing before any frame is known.
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
+// Asks the window manager for the window's frame now, without waiting for the answer, which
+// FrameExtentsBeforeMapping then finds or waits for only what is left of its moment. The window's
+// decorations must be settled: an answer to other hints would be stale.
+void AskForFrameExtents(QWidget& window);
 
 // Calls `told` with the frame's extents, in Qt's pixels, each time the window manager tells
 // them anew for the window (_NET_FRAME_EXTENTS), until the returned watch is deleted; the watch is

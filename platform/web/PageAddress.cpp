@@ -37,7 +37,9 @@ std::string FileNameFromAddressPath(std::string_view path, std::string_view modu
     const auto slash = path.rfind('/');
     const std::string_view segment =
         slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (segment.empty())
+    // The folder's address and its index page are one page to the user, so they carry one title.
+    std::string fileName = PercentDecoded(segment);
+    if (fileName.empty() || fileName == "index.html")
         return std::string(moduleFileName);
-    return PercentDecoded(segment);
+    return fileName;
 }

@@ -22,8 +22,7 @@ EM_JS(int, JsCreateBox, (int kind, int icon, const char16_t* caption, int captio
                                    KnobelwixPage.text(copy, copyLength));
 });
 EM_JS(void, JsViewportSize, (int* size), {
-    HEAP32[size >> 2] = document.documentElement.clientWidth;
-    HEAP32[(size >> 2) + 1] = document.documentElement.clientHeight;
+    KnobelwixPage.boxRoom(size);
 });
 EM_JS(void, JsMeasureBox, (int box, int textWidthLimit, int textHeightLimit, int* measured), {
     KnobelwixPage.measureBox(box, textWidthLimit, textHeightLimit, measured);

@@ -6,7 +6,7 @@ usage: conformance.py PLATFORM SCENARIO ARTIFACT_DIR ARGUMENTS...
   reference REFERENCE_PROGRAM          the reference backend in-process (conformance_reference)
   linux PROGRAM                        the Qt program on X11 (openbox) and on Wayland (sway)
   windows PROGRAM PROBE PREFIX         Knobelwix.exe under Wine, its windows read by the probe
-  web SITE                             the page in headless Chromium
+  web SITE                             the page in headless Chromium and Firefox ESR
   list                                 prints the scenarios' names (for the build)
   wine-prefix PREFIX                   makes the Wine prefix that the walks under Wine copy
 
@@ -177,7 +177,8 @@ def drivers_of(platform, arguments):
         return [("wine", lambda scenario: WineDriver(*arguments[:3], scenario))]
     if platform == "web":
         from page_driver import PageDriver
-        return [("page", lambda scenario: PageDriver(arguments[0]))]
+        return [(browser, lambda scenario, browser=browser: PageDriver(arguments[0], browser))
+                for browser in ("chromium", "firefox")]
     raise ValueError(platform)
 
 

@@ -1,6 +1,6 @@
-"""The conformance walks on the page of the web build, in headless Chromium (drive/browser.py):
-keys as the browser's own input events, what shows read from the page's marks (drive/
-pagedriver.py), the clipboard the browser's own."""
+"""The conformance walks on the page of the web build, in headless Chromium and in headless
+Firefox ESR (drive/browser.py): keys as the browser's own input events, what shows read from the
+page's marks (drive/pagedriver.py), the clipboard the browser's own."""
 
 import json
 
@@ -19,8 +19,9 @@ SENTINEL = "(nothing copied)"
 
 
 class PageDriver:
-    def __init__(self, site):
-        self.session = BrowserSession(site)
+    def __init__(self, site, browser):
+        self.session = BrowserSession(site, browser=browser)
+        self.browser = browser
         self.page = None
         self.notes = []
 
@@ -44,7 +45,7 @@ class PageDriver:
 
     def key(self, chord):
         *held, name = chord.split("+")
-        if name == "Enter" or name in ("Tab", "Escape", "Backspace") or (
+        if name in ("Enter", "Tab", "Escape", "Backspace", "F4") or (
                 len(name) == 1 and name.isalnum()):
             self.session.key(chord)
         else:
@@ -70,7 +71,12 @@ class PageDriver:
 
     def paste(self, text):
         self.session.set_clipboard(text)
-        # Ctrl+V with the editing command that a desktop browser's key bindings give it.
+        if self.browser == "firefox":
+            # Firefox's own key bindings make Ctrl+V its paste command.
+            self.session.key("Ctrl+V")
+            return
+        # Ctrl+V with the editing command that a desktop browser's key bindings give it; a
+        # keyboard event sent through Chromium's DevTools carries no command of its own.
         self._press(["Ctrl"], *FUNCTION_KEYS["V"], commands=["paste"])
 
     # --- what follows -----------------------------------------------------------------------

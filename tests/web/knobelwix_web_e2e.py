@@ -7,27 +7,49 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
 127.0.0.1 by the test itself. Scenarios:
   walk        the window's caption, client size, layout and centring, focus in the field;
               Enter on the empty field and abc: the error report, its text and copy; 12 and
-              Enter: the result box, centred and modal; Alt+I, taken from the browser: the
-              information box and its copy; Tab and Shift+Tab inside the form, a box's close
-              box; Alt+S: the program ends with data-exit-code 0. (The walks that every
-              platform shares are the conformance suite's.)
-  titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes.
+              Enter: the result box, centred and modal, focus back with the field's text
+              selected; Alt+I, taken from the browser: the information box and its copy; Tab
+              and Shift+Tab inside the form, a box's close box; Alt+S: the program ends with
+              data-exit-code 0. (The walks that every platform shares are the conformance
+              suite's.)
+  titles      the page served under other names: DEMO.HTML is Demo, in the tab and the boxes;
+              index.html is Knobelwix, as the folder's address is.
   density-1.25, density-2
               a device pixel ratio of 1.25 (120 dpi) or 2: the window and its controls scaled by
-              the density rule, centred, the double-sized images drawn.
+              the density rule at the served font's text height, centred, the double-sized
+              images drawn.
   caption-buttons
               the main window's maximise box fills the viewport and restores, its minimise box
               leaves the caption bar and restores with the focus back, its close box ends the
               program with data-exit-code 0.
+  alt-f4      Alt+F4 closes each box as its close box does, and in the main window ends the
+              program with data-exit-code 0.
+  embedded    the page in an iframe between two links of another page: Tab enters at the
+              field and leaves after the last stop, Shift+Tab the other way, and an open box
+              keeps the focus.
+  box-text    the information box's text selected by a drag and a double click, the focus
+              kept on its button, copied whole by Ctrl+C and in part by the copy command.
+  forced-colours
+              forced colours (a high contrast theme): every caption button's glyph and both box
+              icons show, and an active caption bar looks unlike an inactive one.
+  reduced-motion
+              a click beside a box flashes its caption bar, and in a browser started under
+              reduced motion shows one steady highlight instead.
   small-viewport
               a viewport smaller than the window: it stands at the page's origin.
   accessibility
               the browser's accessibility tree: the controls' roles and names, the field
               labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
-  scripts-off, no-webassembly
-              a browser with scripts off or without WebAssembly: the page says in German what
-              is missing, and no window shows.
-  requests    a walk, then every request the page made was for a file of the site, nothing
+  scripts-off, no-webassembly, cannot-start
+              a browser with scripts off or without WebAssembly, a site without its module, its
+              script or a font, a policy that refuses WebAssembly: the page says in German that
+              Knobelwix could not be started and why, never that it ended, and no window shows.
+  phone       a phone's touch screen of 360 x 640, turned to 640 x 360: the whole window shows,
+              scaled as a whole to most of the screen's width, the field's text large enough
+              that no browser zooms into it, zoom left to the user, and a tap works on every
+              control, caption button and box.
+  requests    a walk, then every request the page made was for a file of the site (the module,
+              its script and the fonts asked for once, by the page's HTML itself), nothing
               was stored (cookies, local and session storage, IndexedDB, caches), the page
               carries its Content-Security-Policy and nothing broke it.
 
@@ -35,19 +57,22 @@ The browser is KNOBELWIX_BROWSER's: chromium (the default) or firefox. Keys and 
 browser's own input events (DevTools' Input.dispatchKeyEvent in Chromium, WebDriver BiDi's
 input.performActions in Firefox), so the page gets them as from a keyboard and a mouse. A scenario
 that the browser cannot play exits with 77 and says why (Firefox has no accessibility tree to
-read). On failure the page goes to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png and the page's
-console errors to standard error.
+read, no mobile viewport, and does not say what asked for a request). On failure the page goes
+to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png and the page's console errors to standard error.
 """
 
+import atexit
 import json
 import os
+import shutil
 import sys
+import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drive"))
 
-from browser import BrowserSession, missing_tools  # noqa: E402
-from pagedriver import MAIN_WINDOW, PageDriver, control  # noqa: E402
+from browser import BrowserSession, NotInThisBrowser, missing_tools  # noqa: E402
+from pagedriver import MAIN_WINDOW, START_TIMEOUT, PageDriver, control  # noqa: E402
 from scenario import (Failure, Skipped, check, command_line, run_scenario,  # noqa: E402
                       tools_missing)
 
@@ -103,20 +128,20 @@ def client_rect(driver):
     return rect
 
 
+# The text height of "0" in the window font ("MS Sans Serif", served as DejaVu Sans
+# Condensed: ascent 1901 and descent 483 of 2048 units) at each device pixel ratio: the window
+# font's 11 pixels scaled to the density (MulDiv(11, 96 x ratio, 96): 11, 14, 22) times
+# 2384 / 2048, rounded once.
+TEXT_HEIGHTS = {1: 13, 1.25: 16, 2: 26}
+
+
 def check_layout(driver, ratio):
     """The client area and every control where the stored layout puts them, scaled by one
     factor: at ratio 1 exactly the stored pixels; at ratio r the density rule's text height
-    h (of "0" in the window font at r x 96 dpi) over the stored 13, in device pixels."""
+    h (of "0" in the window font at r x 96 dpi, TEXT_HEIGHTS) over the stored 13, in device
+    pixels."""
     client = client_rect(driver)
-    device_width = round(client["width"] * ratio)
-    heights = [h for h in range(round(9 * ratio), round(17 * ratio) + 1)
-               if mul_div(CLIENT[0], h, 13) == device_width]
-    check(heights, f"the client area is {client['width']} x {client['height']} CSS px at ratio "
-                   f"{ratio}: no text height scales 266 to {device_width} device pixels")
-    height = heights[0]
-    if ratio == 1:
-        check(height == 13, f"at ratio 1 the client area is {client['width']} CSS px wide, "
-                            f"not {CLIENT[0]}")
+    height = TEXT_HEIGHTS[ratio]
 
     def scaled(value):
         return mul_div(value, height, 13)
@@ -192,6 +217,15 @@ def expect_copy(driver, caption, text, what):
     copy = copy_with_ctrl_c(driver, what)
     expected = box_copy(caption, text)
     check(copy == expected, f"Ctrl+C in {what} copied {copy!r}, not {expected!r}")
+
+
+def check_field_selected(driver, what):
+    """The field's whole text is selected, as whenever the focus comes to it other than by a
+    click into it, so that typing replaces it."""
+    selected = driver.js("(field => [field.selectionStart, field.selectionEnd,"
+                         f" field.value.length])(document.querySelector('{control('EdtAnzahl')}'))")
+    check(selected[0] == 0 and selected[1] == selected[2] > 0,
+          f"{what}, the field selects {selected[:2]} of its {selected[2]} characters")
 
 
 def check_text_laid_out(driver, what):
@@ -295,6 +329,7 @@ def walk_boxes(driver):
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the error report")
     check(driver.field_text() == "abc", f"after the report the field holds "
                                         f"{driver.field_text()!r}, not the abc typed")
+    check_field_selected(driver, "back from the error report")
 
     session.key("Backspace", "Backspace", "Backspace")
     session.type_text("12")
@@ -306,6 +341,7 @@ def walk_boxes(driver):
     driver.close_box("Enter", "the result box")
     driver.wait_for_focus("EdtAnzahl", "the focus back in the field after the result box")
     check(driver.field_text() == "12", f"the field holds {driver.field_text()!r}, not 12")
+    check_field_selected(driver, "back from the result box")
     # Enter again runs once more on the 12 still there, and so does Alt+L.
 
     # The page takes an access key from the browser, so that no shortcut of the browser's
@@ -373,11 +409,7 @@ def walk_keys(driver):
         session.key("Tab")
         focus.append(driver.focused_control())
     check(focus == TAB_ORDER + TAB_ORDER[:1], f"Tab moves the focus through {focus}")
-    # Reached by the keyboard, the field's whole text is selected, so typing replaces it.
-    selected = driver.js("(field => [field.selectionStart, field.selectionEnd,"
-                         f" field.value.length])(document.querySelector('{control('EdtAnzahl')}'))")
-    check(selected[0] == 0 and selected[1] == selected[2] > 0,
-          f"tabbed into, the field selects {selected[:2]} of its {selected[2]} characters")
+    check_field_selected(driver, "tabbed into")
     back = [driver.focused_control()]
     for _ in TAB_ORDER:
         session.key("Shift+Tab")
@@ -412,9 +444,10 @@ def walk(driver):
 
 # The page's address and the title made from its last segment: cut at the first full stop,
 # all but the first character in lower case, percent-escapes decoded first; an address that
-# ends in "/" takes the module's file name, Knobelwix.wasm.
+# ends in "/" takes the module's file name, Knobelwix.wasm, and so does the index page that
+# serves it (not "index"), though any other name keeps the rule.
 TITLES = {"DEMO.HTML": "Demo", "dice.GAME.html": "dice", "Mein%20SPIEL.htm": "Mein spiel",
-          "": "Knobelwix"}
+          "": "Knobelwix", "index.html": "Knobelwix", "Index.HTML": "Index"}
 
 
 def titles(driver):
@@ -509,6 +542,359 @@ def caption_buttons(driver):
 
     click(driver, caption_button("close"), "close box")
     driver.wait_for_exit("a click on the close box")
+
+
+def alt_f4(driver):
+    """Alt+F4, which the page sees where no window manager takes it (as here, without one):
+    in each box it closes the box as its close box does, with the focus back in the field and
+    its text selected; in the main window it ends the program with exit code 0."""
+    session = driver.session
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.type_text("3")
+    for opening, expect in (("Alt+I", expect_information_box),
+                            ("Enter", lambda driver, what: expect_result_box(driver, what))):
+        session.key(opening)
+        expect(driver, f"the box of {opening}")
+        driver.close_box("Alt+F4", f"the box of {opening}")
+        driver.wait_for_focus("EdtAnzahl", f"the focus back in the field after {opening}")
+        check_field_selected(driver, f"back from the box of {opening}")
+    session.key("Backspace", "Enter")
+    expect_error_report(driver, "", "the error report")
+    driver.close_box("Alt+F4", "the error report")
+    session.key("Alt+F4")
+    driver.wait_for_exit("Alt+F4 in the main window")
+
+
+def check_whole_window_shows(driver, what):
+    """The main window lies wholly in the viewport, and the page does not scroll."""
+    rect = driver.rect(MAIN_WINDOW)
+    room = driver.js("(page => [page.clientWidth, page.clientHeight, page.scrollWidth,"
+                     " page.scrollHeight])(document.scrollingElement)")
+    check(rect["left"] >= 0 and rect["top"] >= 0
+          and rect["left"] + rect["width"] <= room[0] + 0.5
+          and rect["top"] + rect["height"] <= room[1] + 0.5
+          and room[2] <= room[0] and room[3] <= room[1],
+          f"{what}: the window {rect} does not lie wholly in the viewport, or the page "
+          f"scrolls: viewport {room[:2]}, page {room[2:]}")
+    return rect
+
+
+def tap(driver, selector, what):
+    rect = driver.rect(selector)
+    check(rect is not None, f"no {what} shows")
+    driver.session.tap(rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2)
+
+
+def phone(driver):
+    """On the phone's screen the session starts with (PHONE), turned once."""
+    session = driver.session
+    driver.start()
+    window = check_whole_window_shows(driver, "on a phone of 360 x 640")
+    check(window["width"] >= 0.9 * 360,
+          f"on a phone of 360 x 640 the window is {window['width']:g} CSS px wide, less than "
+          "nine tenths of the screen")
+    # Scaled as a whole: at ratio 2 the layout's CSS pixels are its stored pixels, so every
+    # control stands where the stored layout puts it, times the window's one factor.
+    factor = window["width"] / (CLIENT[0] + 6)
+    group = LAYOUT["GrpBoxWasMacheIch"]
+    misplaced = []
+    for name, (left, top, width, height) in controls_in_client(driver).items():
+        stored = LAYOUT[name]
+        origin = group[:2] if name in IN_GROUP_BOX else (0, 0)
+        expected = [(origin[0] + stored[0]) * factor, (origin[1] + stored[1]) * factor]
+        measured = [left, top]
+        if stored[2] is not None:
+            expected += [stored[2] * factor, stored[3] * factor]
+            measured += [width, height]
+        if any(abs(a - b) > 1.5 for a, b in zip(measured, expected)):
+            misplaced.append(f"{name} at {[round(v, 1) for v in measured]}, not "
+                             f"{[round(v, 1) for v in expected]}")
+    check(not misplaced, f"scaled by {factor:.3f}: " + "; ".join(misplaced))
+    font = driver.js(f"parseFloat(getComputedStyle(document.querySelector("
+                     f"'{control('EdtAnzahl')}')).fontSize)")
+    check(font >= 16, f"on a touch screen the field's text is {font} CSS px, under 16: a "
+                      "browser zooms into the page when the field takes the focus")
+    viewport = driver.js("document.querySelector('meta[name=viewport]').content")
+    check("user-scalable" not in viewport and "maximum-scale" not in viewport,
+          f"the page's viewport settings {viewport!r} limit the user's zoom")
+
+    # A tap on each control and caption button, and in each box; first on the field, with
+    # the focus elsewhere, so that the tap is what brings it there.
+    session.key("Shift+Tab")
+    tap(driver, control("EdtAnzahl"), "field")
+    driver.wait_for_focus("EdtAnzahl", "a tap to put the focus in the field")
+    tap(driver, control("BitBtnLosGehts"), "Los button")
+    expect_error_report(driver, "", "a tap on Los with the field empty")
+    tap(driver, '[data-box] [data-button="OK"]', "OK button of the error report")
+    session.wait_until(lambda: not driver.boxes(), 5, "a tap on OK to close the error report")
+    tap(driver, control("EdtAnzahl"), "field")
+    session.type_text("4")
+    tap(driver, control("BitBtnLosGehts"), "Los button")
+    expect_result_box(driver, "a tap on Los")
+    tap(driver, '[data-box] [data-caption-button="close"]', "close box of the result box")
+    session.wait_until(lambda: not driver.boxes(), 5, "a tap on the close box to close it")
+    tap(driver, control("BitBtnInformation"), "information button")
+    expect_information_box(driver, "a tap on Information")
+    tap(driver, '[data-box] [data-button="OK"]', "OK button of the information box")
+    session.wait_until(lambda: not driver.boxes(), 5, "a tap on OK to close the box")
+    for box in ("maximise", "maximise", "minimise", "minimise"):
+        before = driver.rect(MAIN_WINDOW)
+        tap(driver, caption_button(box), f"{box} box")
+        session.wait_until(lambda: driver.rect(MAIN_WINDOW) != before, 5,
+                           f"a tap on the {box} box to change the window")
+    check(driver.rect(MAIN_WINDOW) == window,
+          f"maximised, minimised and restored, the window is {driver.rect(MAIN_WINDOW)}, not "
+          f"{window}")
+
+    session.set_viewport(640, 360, 2)
+    # The page hears of the turn in its next frame.
+    session.wait_until(lambda: driver.rect(MAIN_WINDOW) != window, 5,
+                       "the window to move when the screen turned to 640 x 360")
+    check_whole_window_shows(driver, "turned to 640 x 360")
+    tap(driver, control("BitBtnSchliessen"), "close button")
+    driver.wait_for_exit("a tap on Schließen")
+
+
+def selection(driver):
+    # The selected range's text: Firefox's getSelection().toString() gives "" while a button
+    # has the focus, though the selection shows and copies.
+    return driver.js("(chosen => chosen.rangeCount ? chosen.getRangeAt(0).toString() : '')"
+                     "(getSelection())")
+
+
+def box_text(driver):
+    """The information box's text selected by a drag and by a double click, the focus still
+    on its button; a click on its background keeps the focus there too; Ctrl+C copies the
+    whole box still, and the browser's own copy command (the context menu's) the selection."""
+    session = driver.session
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    session.grant_clipboard()
+    session.key("Alt+I")
+    box = expect_information_box(driver, "Alt+I")
+    text = driver.rect("[data-box] [data-text]")
+    line = 13  # the box text's line height, CSS px
+    # Along the second line, from its start to its middle.
+    y = text["top"] + line * 1.5
+    session.mouse("press", text["left"] + 1, y)
+    session.mouse("move", text["left"] + text["width"] / 4, y)
+    session.mouse("move", text["left"] + text["width"] / 2, y)
+    session.mouse("release", text["left"] + text["width"] / 2, y)
+    dragged = selection(driver)
+    check(len(dragged) > 5 and "Kleines \"Knobelwix-Programm\"".startswith(dragged[:20])
+          and box["text"].find(dragged) >= 0,
+          f"a drag along the box's second line selected {dragged!r}")
+    check(driver.boxes()[0]["focusInside"] and driver.js("document.activeElement.dataset.button")
+          == "OK", "after a drag over the box's text the focus is not on its button")
+    # A double click in the middle of the contact address's word "example".
+    word_at = driver.js("""(() => {
+        const node = document.querySelector("[data-box] [data-text]").firstChild;
+        const range = document.createRange();
+        const at = node.data.lastIndexOf("example");
+        range.setStart(node, at);
+        range.setEnd(node, at + "example".length);
+        const rect = range.getBoundingClientRect();
+        return [rect.left + rect.width / 2, rect.top + rect.height / 2];
+    })()""")
+    session.click(*word_at, count=2)
+    word = selection(driver)
+    check(word and "example" in word and word in "knobelwix@example.org",
+          f"a double click on the contact address selected {word!r}")
+    # The native copy command, as the context menu gives it, copies the selection.
+    session.set_clipboard("(nothing copied)")
+    session.evaluate("document.execCommand('copy')", user_activation=True)
+    session.wait_until(lambda: session.clipboard() != "(nothing copied)", 5,
+                       "the copy command to copy the selection")
+    check(session.clipboard() == word, f"the copy command copied {session.clipboard()!r}, not "
+                                       f"the selection {word!r}")
+    check_information_copy(driver)
+    # A click on the box's background, beside its icon.
+    session.click(box["rect"]["left"] + 6, box["rect"]["top"] + box["rect"]["height"] - 6)
+    check(driver.js("document.activeElement.dataset.button") == "OK",
+          "a click on the box's background took the focus from its button")
+    driver.close_box("Enter", "the information box")
+
+
+# --- embedded in another page ----------------------------------------------------------------
+
+HOST_PAGE = """<!DOCTYPE html>
+<html lang="de"><head><meta charset="utf-8"><title>Gastgeber</title>
+<link rel="icon" href="data:,"></head>
+<body><p><a id="before" href="#before">Vorher</a></p>
+<iframe title="Knobelwix" src="site/Knobelwix.html" width="400" height="360"></iframe>
+<p><a id="after" href="#after">Nachher</a></p></body></html>
+"""
+
+
+def focus_in_host(driver):
+    """Where the keyboard's focus is: ("frame", the control's name or what else has it) or
+    ("host", the host page's element's id or tag)."""
+    return tuple(driver.js("""(() => {
+        const active = document.activeElement;
+        if (active && active.tagName === "IFRAME") {
+            const inner = active.contentDocument.activeElement;
+            return ["frame", inner?.closest("[data-control], [data-button]")
+                             ?.getAttribute(inner.dataset.button ? "data-button"
+                                            : "data-control")
+                             ?? inner?.tagName ?? null];
+        }
+        return ["host", active?.id || active?.tagName || null];
+    })()"""))
+
+
+def embedded(driver):
+    """In an iframe between two links of another page: Tab from the first link enters at the
+    count field, walks the tab order and leaves after the last stop for the second link;
+    Shift+Tab comes back at the last stop and leaves before the first; an open box keeps the
+    focus to itself."""
+    session = driver.session
+    session.open("host.html")
+    session.wait_until(lambda: driver.js("document.querySelector('iframe').contentDocument"
+                                         ".documentElement.hasAttribute('data-ready')"),
+                       START_TIMEOUT, "the embedded page's main window to show")
+    walked = []
+    for _ in range(1 + len(TAB_ORDER) + 1):
+        session.key("Tab")
+        walked.append(focus_in_host(driver))
+    expected = ([("host", "before")] + [("frame", name) for name in TAB_ORDER]
+                + [("host", "after")])
+    check(walked == expected, f"Tab through the host page went {walked}, not {expected}")
+    back = []
+    for _ in range(len(TAB_ORDER) + 1):
+        session.key("Shift+Tab")
+        back.append(focus_in_host(driver))
+    expected = [("frame", name) for name in TAB_ORDER[::-1]] + [("host", "before")]
+    check(back == expected, f"Shift+Tab back went {back}, not {expected}")
+
+    session.key("Tab")
+    check(focus_in_host(driver) == ("frame", "EdtAnzahl"),
+          f"Tab from the first link put the focus at {focus_in_host(driver)}")
+    session.key("Enter")
+    frame = "document.querySelector('iframe').contentDocument"
+    session.wait_until(lambda: driver.js(f"{frame}.querySelector('[data-box]') !== null"), 5,
+                       "Enter in the embedded field to open the error report")
+    for chord in ("Tab", "Tab", "Shift+Tab", "Shift+Tab"):
+        session.key(chord)
+        check(focus_in_host(driver) == ("frame", "OK"),
+              f"with the box open, {chord} put the focus at {focus_in_host(driver)}")
+    session.key("Enter")
+    session.wait_until(lambda: focus_in_host(driver) == ("frame", "EdtAnzahl"), 5,
+                       "the focus back in the embedded field after the box")
+
+
+# --- forced colours and motion ---------------------------------------------------------------
+
+
+def colour_shares(driver, selector, inset=0):
+    """The colours inside what the selector finds (less inset CSS px each side), each with the
+    share of the pixels it covers, the commonest first."""
+    rect = driver.rect(selector)
+    check(rect is not None, f"nothing shows for {selector}")
+    rect = {"left": rect["left"] + inset, "top": rect["top"] + inset,
+            "width": rect["width"] - 2 * inset, "height": rect["height"] - 2 * inset}
+    counts = {}
+    for row in driver.session.pixels(rect):
+        for colour in row:
+            counts[colour] = counts.get(colour, 0) + 1
+    total = sum(counts.values())
+    return sorted(((colour, count / total) for colour, count in counts.items()),
+                  key=lambda entry: -entry[1])
+
+
+def check_drawn(driver, selector, what, least_share):
+    """Beside the commonest colour inside, at least least_share of the pixels show another:
+    a glyph or mark drawn on its face."""
+    shares = colour_shares(driver, selector, inset=2)
+    drawn = 1 - shares[0][1]
+    check(drawn >= least_share,
+          f"{what}: only {drawn:.0%} of its pixels differ from its face {shares[0][0]}, so "
+          "its glyph does not show")
+
+
+def forced_colours(driver):
+    """In forced colours every caption button's glyph and both box icons show on their faces,
+    and an active caption bar looks unlike an inactive one. (The session starts with forced
+    colours, MEDIA.)"""
+    session = driver.session
+    driver.start()
+    check(driver.js("matchMedia('(forced-colors: active)').matches"),
+          "the browser does not emulate forced colours")
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    for button in ("minimise", "maximise", "close"):
+        check_drawn(driver, caption_button(button), f"the {button} box", 0.05)
+    bar = MAIN_WINDOW + " .kw-caption-bar"
+    active = colour_shares(driver, bar)[0][0]
+    session.key("Enter")
+    expect_error_report(driver, "", "the error report")
+    inactive = colour_shares(driver, bar)[0][0]
+    box_bar = colour_shares(driver, "[data-box] .kw-caption-bar")[0][0]
+    check(inactive != active and box_bar == active,
+          f"the caption bars: the main window's {active} when active and {inactive} behind "
+          f"a box, the box's {box_bar}: an active and an inactive one look alike")
+    check_drawn(driver, '[data-box] [data-caption-button="close"]', "the box's close box", 0.05)
+    check_drawn(driver, "[data-box] [data-icon]", "the error icon", 0.15)
+    driver.close_box("Enter", "the error report")
+    session.key("Alt+I")
+    expect_information_box(driver, "Alt+I")
+    check_drawn(driver, "[data-box] [data-icon]", "the information icon", 0.15)
+    driver.close_box("Enter", "the information box")
+    # A maximised and a minimised window's box restores: another glyph.
+    for button in ("maximise", "minimise"):
+        click(driver, caption_button(button), f"{button} box")
+        check_drawn(driver, caption_button(button), f"the {button} box's restore glyph", 0.05)
+        click(driver, caption_button(button), f"{button} box")
+
+
+def caption_states_while_clicked_beside(driver):
+    """The caption bar of the open box, sampled in every frame for 0.8 s after a click beside
+    the box: each state it showed, in order, with repeats folded."""
+    driver.session.click(3, 3)
+    states = driver.js("""new Promise(done => {
+        const bar = document.querySelector("[data-box] .kw-caption-bar");
+        const seen = [], start = performance.now();
+        (function sample() {
+            const style = getComputedStyle(bar);
+            const state = [style.backgroundImage, style.backgroundColor, style.color,
+                           style.outlineStyle, style.outlineColor].join(" ");
+            if (seen[seen.length - 1] !== state)
+                seen.push(state);
+            if (performance.now() - start < 800)
+                requestAnimationFrame(sample);
+            else
+                done(seen);
+        })();
+    })""")
+    return states
+
+
+def caption_states_of_error_report(driver):
+    """The states of the error report's caption bar while a click beside it is answered."""
+    driver.start()
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field")
+    driver.session.key("Enter")
+    expect_error_report(driver, "", "the error report")
+    states = caption_states_while_clicked_beside(driver)
+    check(driver.boxes()[0]["focusInside"], "a click beside the box took the focus out of it")
+    return states
+
+
+def reduced_motion(driver):
+    """A click beside a box flashes its caption bar; in a browser started under reduced motion
+    (a second session, as a browser takes the user's setting as it starts) it shows one
+    steady highlight instead: one state and back to rest, never on and off again."""
+    flashed = caption_states_of_error_report(driver)
+    check(len(flashed) >= 4, f"a click beside the box flashed its caption bar through only "
+                             f"{flashed}")
+    session = driver.session
+    with BrowserSession(driver.site, viewport=session.viewport, browser=session.name,
+                        media={"prefers-reduced-motion": "reduce"}) as calm:
+        calm_driver = PageDriver(calm)
+        steady = caption_states_of_error_report(calm_driver)
+        problems = calm.console_problems()
+    check(len(steady) == 2, f"under reduced motion a click beside the box took its caption "
+                            f"bar through {steady}, not one highlight and back")
+    check(not problems, "under reduced motion the page reported errors: " + "; ".join(problems))
 
 
 def small_viewport(driver):
@@ -620,6 +1006,39 @@ def site_files(site):
     return files
 
 
+# What the first paint waits for, which the page's HTML itself asks for as it is read.
+FIRST_PAINT_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
+                     "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
+
+
+def asked_for(requests):
+    """Each file's name and what asked for it each time, of (URL, initiator) pairs."""
+    asked = {}
+    for url, initiator in requests:
+        name = urllib.parse.unquote(urllib.parse.urlsplit(url).path).lstrip("/")
+        asked.setdefault(name, []).append(initiator)
+    return asked
+
+
+def check_asked_for_once(session):
+    """Each file the first paint needs was asked for once: the scripts that use them took the
+    answers to the page's early requests instead of asking again."""
+    asked = asked_for((url, None) for url in session.requested_urls())
+    wrong = {name: len(asked.get(name, [])) for name in FIRST_PAINT_NEEDS
+             if len(asked.get(name, [])) != 1}
+    check(not wrong, "of the files the first paint needs, these were not asked for once (times "
+                     f"asked): {wrong}")
+
+
+def check_asked_for_by_the_html(session):
+    """The HTML's parser asked for each file the first paint needs, no script first."""
+    asked = asked_for(session.requests_by_initiator())
+    wrong = {name: asked.get(name) for name in FIRST_PAINT_NEEDS
+             if asked.get(name) != ["parser"]}
+    check(not wrong, "of the files the first paint needs, these were not asked for by the "
+                     f"page's HTML (who asked, each time): {wrong}")
+
+
 def requests(driver):
     session = driver.session
     driver.start()
@@ -643,6 +1062,7 @@ def requests(driver):
     check(not strays, f"the page asked for what is not a file of the site: {strays}")
     failed = [entry for entry in session.server.logged() if entry[2] != 200]
     check(not failed, f"the server answered requests with an error: {failed}")
+    check_asked_for_once(session)
 
     stored = driver.js("""(async () => ({
         cookie: document.cookie,
@@ -676,38 +1096,95 @@ def requests(driver):
     paths = sorted({urllib.parse.urlsplit(url).path for url in session.requested_urls()})
     print(f"requests: {len(session.requested_urls())} for {len(paths)} of the site's "
           f"{len(files)} files: " + ", ".join(paths))
+    try:
+        check_asked_for_by_the_html(session)
+    except NotInThisBrowser as cannot:
+        raise Skipped(f"the rest was right; whether the page's HTML itself asked for the files "
+                      f"the first paint needs is not seen: {cannot}") from None
 
 
-def check_says_what_is_missing(driver, missing):
+NOT_STARTED = "Knobelwix konnte nicht gestartet werden."
+
+
+def check_says_why_not_started(driver, page, why, what):
+    """The page says that Knobelwix could not be started, and why; never that it ended, and no
+    window shows."""
     session = driver.session
-    session.open("Knobelwix.html")
-    session.wait_until(lambda: missing in driver.js("document.body.innerText"), 10,
-                       f"the page to say that {missing} is missing")
-    check(driver.rect(MAIN_WINDOW) is None, f"without {missing} a main window shows")
-    print(f"without {missing}: {driver.js('document.body.innerText').strip()!r}")
+    session.open(page)
+    session.wait_until(lambda: NOT_STARTED in driver.js("document.body.innerText"), 10,
+                       f"the page to say that Knobelwix could not be started {what}")
+    said = driver.js("document.body.innerText").strip()
+    check(why in said and "beendet" not in said,
+          f"{what} the page says {said!r}, which does not name {why!r} or says that it ended")
+    check(driver.rect(MAIN_WINDOW) is None, f"{what} a main window shows")
+    print(f"{what}: {said!r}")
 
 
 def scripts_off(driver):
-    check_says_what_is_missing(driver, "JavaScript")
+    check_says_why_not_started(driver, "Knobelwix.html", "JavaScript", "with scripts off")
 
 
 def no_webassembly(driver):
     # A browser without WebAssembly: the page's scripts find no WebAssembly object. (V8's own
     # switch for it is no longer honoured by Chromium.)
     driver.session.add_start_script("delete globalThis.WebAssembly;")
-    check_says_what_is_missing(driver, "WebAssembly")
+    check_says_why_not_started(driver, "Knobelwix.html", "WebAssembly", "without WebAssembly")
+
+
+# Sites that cannot start, each in a folder of its own beside the whole site: a file left out,
+# or the page's policy without 'wasm-unsafe-eval' (as a server's policy header without it
+# would be); with what the page must name.
+BROKEN_SITES = {
+    "ohne-wasm": ({"Knobelwix.wasm"}, False, "Knobelwix.wasm"),
+    "ohne-js": ({"Knobelwix.js"}, False, "Knobelwix.js"),
+    "ohne-schrift": ({"fonts/KnobelwixSans.woff2"}, False, "Schrift"),
+    "ohne-wasm-eval": (set(), True, "'wasm-unsafe-eval'"),
+}
+
+
+def make_broken_sites(site, served):
+    """Lays out in served the whole site (under "site") and each of BROKEN_SITES, of symbolic
+    links to the site's files."""
+    os.symlink(os.path.abspath(site), os.path.join(served, "site"))
+    for folder, (left_out, strict_policy, _) in BROKEN_SITES.items():
+        for name in site_files(site) - left_out:
+            target = os.path.join(served, folder, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if strict_policy and name == "Knobelwix.html":
+                with open(os.path.join(site, name), encoding="utf-8") as file:
+                    page = file.read()
+                check(" 'wasm-unsafe-eval'" in page, "the page's policy has no 'wasm-unsafe-eval'")
+                with open(target, "w", encoding="utf-8") as file:
+                    file.write(page.replace(" 'wasm-unsafe-eval'", ""))
+            else:
+                os.symlink(os.path.abspath(os.path.join(site, name)), target)
+
+
+def cannot_start(driver):
+    for folder, (_, _, why) in BROKEN_SITES.items():
+        check_says_why_not_started(driver, f"{folder}/Knobelwix.html", why, f"in {folder}/")
 
 
 SCENARIOS = {"walk": walk, "titles": titles,
              "density-1.25": lambda driver: density(driver, 1.25),
              "density-2": lambda driver: density(driver, 2),
-             "caption-buttons": caption_buttons, "small-viewport": small_viewport,
+             "caption-buttons": caption_buttons, "alt-f4": alt_f4,
+             "small-viewport": small_viewport,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
-             "no-webassembly": no_webassembly}
+             "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone,
+             "forced-colours": forced_colours, "reduced-motion": reduced_motion,
+             "box-text": box_text, "embedded": embedded}
+# Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
+REPORTS_ERRORS = {"cannot-start"}
 # Scripts switched off in the browser's settings, as a user does.
 WITHOUT_SCRIPTS = {"scripts-off"}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
-BROWSERS = {"density-1.25": ((1024, 768), 1.25), "density-2": ((1024, 768), 2)}
+BROWSERS = {"density-1.25": ((1024, 768), 1.25), "density-2": ((1024, 768), 2),
+            "phone": ((360, 640), 2)}
+# The media features each scenario's browser starts with, as the user's system sets them.
+MEDIA = {"forced-colours": {"forced-colors": "active"}}
+# A phone's touch screen, whose viewport heeds the page's viewport settings.
+PHONE = {"phone"}
 # The page under the other names of TITLES; the site's own address ("/") gets its index.html
 # from the server, as from any web server.
 ALIASES = {urllib.parse.unquote(served): "Knobelwix.html" for served in TITLES if served}
@@ -721,12 +1198,24 @@ def main(argv):
     if tools_missing(missing_tools()):
         return 1
     check(os.path.isfile(os.path.join(site, "Knobelwix.html")), f"no Knobelwix.html in {site}")
+    if scenario in ("cannot-start", "embedded"):
+        served = tempfile.mkdtemp(prefix="knobelwix-sites-")
+        atexit.register(shutil.rmtree, served, True)
+        if scenario == "cannot-start":
+            make_broken_sites(site, served)
+        else:
+            os.symlink(os.path.abspath(site), os.path.join(served, "site"))
+            with open(os.path.join(served, "host.html"), "w", encoding="utf-8") as file:
+                file.write(HOST_PAGE)
+        site = served
     drivers = []
     viewport, ratio = BROWSERS.get(scenario, ((1024, 768), 1))
 
     def open_session():
         return BrowserSession(site, viewport=viewport, device_pixel_ratio=ratio,
-                              aliases=ALIASES, scripts=scenario not in WITHOUT_SCRIPTS)
+                              aliases=ALIASES, scripts=scenario not in WITHOUT_SCRIPTS,
+                              media=MEDIA.get(scenario), touch=scenario in PHONE,
+                              mobile=scenario in PHONE)
 
     def play(session):
         driver = PageDriver(session)
@@ -734,7 +1223,8 @@ def main(argv):
         drivers.append(driver)
         SCENARIOS[scenario](driver)
         problems = session.console_problems()
-        check(not problems, "the page reported errors: " + "; ".join(problems))
+        check(not problems or scenario in REPORTS_ERRORS,
+              "the page reported errors: " + "; ".join(problems))
 
     def details(session):
         lines = [session.browser_state(), "page console:"]

@@ -21,6 +21,12 @@ TEST(PageAddress, TitleComesFromTheLastSegmentPercentDecoded)
         // The site's folder, served by its index page: the module's file name.
         {"/spiele/", "Knobelwix.wasm", "Knobelwix"},
         {"/", "Knobelwix.wasm", "Knobelwix"},
+        {"/spiele/index.html", "Knobelwix.wasm", "Knobelwix"},
+        {"/index%2Ehtml", "Knobelwix.wasm", "Knobelwix"},
+        // Only the index page itself; any other name keeps its own title.
+        {"/Index.html", "Index.html", "Index"},
+        {"/index.htm", "index.htm", "index"},
+        {"/index.html.bak", "index.html.bak", "index"},
         // UTF-8 escapes, as browsers write them, are read per character by the title rule;
         // other escaped bytes are Windows-1252.
         {"/GR%C3%9C%C3%9FE.html",

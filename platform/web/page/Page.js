@@ -10,7 +10,8 @@
 // Hooks for tests and embedding pages (the DOM is the interface; nothing else is exported):
 //   <html data-exit-code="0">       set when the program has ended, with its exit code
 //   <html data-beeps="N">           how often a box has beeped (Ctrl+C), counted from 1
-//   <html data-ready="">            set once the main window is shown and focused
+//   <html data-ready="">            set once the main window is shown and focused (in a frame
+//                                   of another page: focused only if the frame had the focus)
 //   [data-form="Form1"]             a window, named after its form; its caption bar text is
 //                                   [data-caption], its caption buttons [data-caption-button=
 //                                   "minimise"|"maximise"|"close"]

@@ -55,10 +55,22 @@
     ok.addEventListener("click", function () { closeBox(box); });
     win.close.addEventListener("click", function () { closeBox(box); });
     page.dragByCaption(box, win.bar, frame);
-    // A click into the box's background leaves the focus on its button.
+    // A click into the box's background leaves the focus on its button. Its text can be
+    // selected (to copy a part of it by the context menu): a press there takes the focus to the
+    // text for as long as it is held, inside the box, and it goes back to the button after.
+    textElement.tabIndex = -1;
     frame.addEventListener("mousedown", function (event) {
-      if (event.target !== ok)
+      if (event.target === ok)
+        return;
+      if (!textElement.contains(event.target)) {
         event.preventDefault();
+        return;
+      }
+      // Wherever the press ends, also outside the box.
+      document.addEventListener("mouseup", function () {
+        if (ok.isConnected)
+          ok.focus({preventScroll: true});
+      }, {once: true, capture: true});
     });
     boxes[id] = box;
     // Laid out hidden, so that it can be measured before it is shown.
@@ -120,6 +132,7 @@
       }
     });
     openBoxes.push(box);
+    page.applyScale(box.frame);
     page.centre(box.frame);
     box.frame.style.visibility = "";
     box.button.focus({preventScroll: true});
@@ -227,18 +240,35 @@
     box.frame.classList.add("kw-flashing");
   }, true);
 
+  // The room a box has, in its own CSS pixels: the viewport's, before the windows' scale.
+  function boxRoom(out) {
+    var room = page.viewportSize();
+    HEAP32[out >> 2] = Math.floor(room.width / page.scale());
+    HEAP32[(out >> 2) + 1] = Math.floor(room.height / page.scale());
+  }
+
   function topBox() {
     return openBoxes.length ? openBoxes[openBoxes.length - 1] : null;
   }
 
+  function closeTopBox() {
+    if (openBoxes.length)
+      closeBox(openBoxes[openBoxes.length - 1]);
+  }
+
   function recentreBoxes() {
-    openBoxes.forEach(function (box) { page.centre(box.frame); });
+    openBoxes.forEach(function (box) {
+      page.applyScale(box.frame);
+      page.centre(box.frame);
+    });
   }
 
   page.blocked = blocked;
   page.topBox = topBox;
   page.onBoxKey = onBoxKey;
   page.recentreBoxes = recentreBoxes;
+  page.closeTopBox = closeTopBox;
+  page.boxRoom = boxRoom;
   page.createBox = createBox;
   page.measureBox = measureBox;
   page.arrangeBox = arrangeBox;

@@ -94,11 +94,8 @@
   }
 
   function comeBack(target) {
-    if (document.activeElement === target)
-      return;
-    target.kwComingBack = true;
-    target.focus({preventScroll: true});
-    target.kwComingBack = false;
+    if (document.activeElement !== target)
+      target.focus({preventScroll: true});
   }
 
   // Moves the focus to a control, as the tab walk does.
@@ -152,15 +149,19 @@
       made.spellcheck = false;
       made.setAttribute("autocapitalize", "off");
       made.setAttribute("autocorrect", "off");
-      // The whole text is selected when the focus moves to the field other than by the mouse;
-      // focus that comes back to it (a box closed, the window activated) selects nothing.
-      var byMouse = false;
-      made.addEventListener("mousedown", function () { byMouse = true; });
-      made.addEventListener("focus", function () {
-        if (!byMouse && !made.kwComingBack)
-          made.select();
-        byMouse = made.kwComingBack = false;
+      // The whole text is selected whenever the focus comes to the field other than by a click
+      // into it (or a touch): by Tab, an access key, a box that closed, the window activated.
+      // (A touch that focuses the field gives a mousedown too; one that scrolls gives none.)
+      var byClick = false;
+      made.addEventListener("mousedown", function () {
+        byClick = document.activeElement !== made;
       });
+      made.addEventListener("focus", function () {
+        if (!byClick)
+          made.select();
+        byClick = false;
+      });
+      made.addEventListener("paste", keepFirstLine);
       break;
     case BIT_BTN:
       made = page.element("button", "kw-bitbtn", parent);
@@ -184,6 +185,20 @@
     form.controls[index] = made;
     if (controlClass === EDIT || controlClass === LABEL)
       linkLabels(form);
+  }
+
+  // A line break never goes into the field, as into a one-line edit on the desktop: of a text
+  // pasted only what comes before its first line break (CR or LF) goes in, so "7", Enter, "abc"
+  // pastes "7". The browser would turn the break into a space, or drop it, and the field would
+  // hold more than the count copied.
+  function keepFirstLine(event) {
+    var text = event.clipboardData && event.clipboardData.getData("text/plain");
+    var lineBreak = text ? text.search(/[\r\n]/) : -1;
+    if (lineBreak < 0)
+      return;
+    event.preventDefault();
+    // As typed: in place of the selection, and undone as one step.
+    document.execCommand("insertText", false, text.slice(0, lineBreak));
   }
 
   // A label names the control that its layout gives it as a buddy.
@@ -210,6 +225,31 @@
     }
     made.style.width = page.css(width);
     made.style.height = page.css(height);
+    if (made.tagName === "INPUT") {
+      made.kwBounds = {width: width / window.devicePixelRatio,
+                       height: height / window.devicePixelRatio};
+      fitFieldText(made);
+    }
+  }
+
+  // A touch screen's browser zooms into a field whose text is smaller than 16 CSS pixels when
+  // it takes the focus (iOS does). There the field's text is set at 16 pixels at least, and the
+  // field is drawn at its layout's size by scaling it back, so that it looks as laid out.
+  var LEAST_FIELD_TEXT = 16;
+  function fitFieldText(made) {
+    if (!made.kwBounds || !made.kwFontSize || !page.touchScreen.matches)
+      return;
+    var back = made.kwFontSize / LEAST_FIELD_TEXT;
+    if (back >= 1)
+      return;
+    var border = 2, padding = 2;  // as Knobelwix.css draws the field
+    made.style.fontSize = LEAST_FIELD_TEXT + "px";
+    made.style.width = made.kwBounds.width / back + "px";
+    made.style.height = made.kwBounds.height / back + "px";
+    made.style.borderWidth = border / back + "px";
+    made.style.padding = "0 " + padding / back + "px";
+    made.style.transform = "scale(" + back + ")";
+    made.style.transformOrigin = "0 0";
   }
 
   // A narrow font is drawn at three quarters of its width (the program decides which).
@@ -224,6 +264,10 @@
     target.style.fontWeight = bold ? "bold" : "normal";
     if (colour >= 0)
       target.style.color = "#" + (0x1000000 + colour).toString(16).slice(1);
+    if (target.tagName === "INPUT") {
+      target.kwFontSize = height / window.devicePixelRatio;
+      fitFieldText(target);
+    }
     if (target.kwText) {
       // The window is still hidden, so the text is measured apart from it.
       target.kwText.classList.toggle("kw-narrow", narrow);
@@ -236,8 +280,10 @@
 
   function setClientSize(formId, width, height) {
     var form = forms[formId];
-    form.client.style.width = page.css(width);
-    form.client.style.height = page.css(height);
+    form.clientWidth = width / window.devicePixelRatio;
+    form.clientHeight = height / window.devicePixelRatio;
+    form.client.style.width = form.clientWidth + "px";
+    form.client.style.height = form.clientHeight + "px";
   }
 
   // The height of a line of text in that font, in device pixels: its ascent and descent together,
@@ -262,13 +308,45 @@
                       MEASURED_AT);
   }
 
+  // The browser's own order of the controls is the form's tab order, so that it enters the
+  // window at its first tab stop (Tab from the page around it) or at its last (Shift+Tab), and
+  // leaves it after the last one for the next element of an embedding page.
+  function numberTabStops(form) {
+    var first = _KnobelwixFirstTabStop(form.id);
+    for (var at = first, position = 1; at >= 0; ++position) {
+      form.controls[at].tabIndex = position;
+      at = _KnobelwixNextTabStop(form.id, at, 0);
+      if (at === first)
+        break;
+    }
+  }
+
+  // In a frame of another page, Tab from the last tab stop and Shift+Tab from the first move on
+  // to that page, so that the window is no trap for the keyboard; on a page of its own the walk
+  // goes round inside the window, as on the desktop.
+  var embedded = window.self !== window.top;
+
+  function leavesWindow(form, from, to, backwards) {
+    if (!embedded || from < 0 || to < 0)
+      return false;
+    var step = form.controls[to].tabIndex - form.controls[from].tabIndex;
+    return backwards ? step >= 0 : step <= 0;
+  }
+
   function showForm(formId, focusIndex) {
     var form = forms[formId];
+    if (!form.numbered) {
+      form.numbered = true;
+      numberTabStops(form);
+    }
     form.frame.hidden = false;
     page.place(form);
     form.focus = focusIndex;
     showDefaultFrame(form, focusIndex);
-    restoreFocus(form);
+    // In a frame the window takes no focus from the page around it; that page's Tab or a
+    // click brings it in.
+    if (!embedded || document.hasFocus())
+      restoreFocus(form);
     document.documentElement.setAttribute("data-ready", "");
   }
 
@@ -303,11 +381,16 @@
 
   function onFormKey(event, form) {
     if (event.key === "Tab") {
-      // Tab and Shift+Tab walk the form's tab stops and never leave it.
-      event.preventDefault();
-      if (event.ctrlKey || event.altKey)
+      // Tab and Shift+Tab walk the form's tab stops.
+      if (event.ctrlKey || event.altKey) {
+        event.preventDefault();
         return;
-      var next = _KnobelwixNextTabStop(form.id, focusedIndex(form), event.shiftKey ? 1 : 0);
+      }
+      var from = focusedIndex(form);
+      var next = _KnobelwixNextTabStop(form.id, from, event.shiftKey ? 1 : 0);
+      if (leavesWindow(form, from, next, event.shiftKey))
+        return;  // the browser's own Tab takes the focus on to the embedding page
+      event.preventDefault();
       if (next >= 0)
         moveFocus(form, next);
       return;
@@ -321,6 +404,10 @@
       key = KEY_CHARACTER;
     if (key === KEY_OTHER)
       return;
+    // Enter is the form's rule's alone: a button that it does not press (Shift, Ctrl or Alt
+    // held) is not pressed by the browser's own action either.
+    if (key === KEY_ENTER)
+      event.preventDefault();
     var outcome = _KnobelwixTakeKey(form.id, key, character, event.shiftKey ? 1 : 0,
                                     event.ctrlKey || event.metaKey ? 1 : 0, event.altKey ? 1 : 0,
                                     focusedIndex(form));
@@ -335,7 +422,36 @@
       page.post(page.EVENT_CLICK, form.id, button);
   }
 
+  function isCloseKey(event) {
+    return event.key === "F4" && event.altKey && !event.ctrlKey && !event.shiftKey &&
+           !event.metaKey;
+  }
+
+  // Alt+F4 closes the active window as its close box does: the top box, or else the window, which
+  // ends the program. Where the system or a window manager takes the key itself (it closes the
+  // browser's window there), the page never sees it.
+  function closeActiveWindow(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.repeat)
+      return;
+    page.closeSystemMenu();
+    if (page.topBox()) {
+      page.closeTopBox();
+      return;
+    }
+    for (var id in forms)
+      if (!forms[id].frame.hidden) {
+        page.post(page.EVENT_CLOSE, forms[id].id, 0);
+        return;
+      }
+  }
+
   document.addEventListener("keydown", function (event) {
+    if (isCloseKey(event)) {
+      closeActiveWindow(event);
+      return;
+    }
     // The system menu and then the top box take the keys before any window.
     if (page.systemMenuOpen()) {
       page.onMenuKey(event);

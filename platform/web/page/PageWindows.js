@@ -4,8 +4,49 @@
 (function (page) {
   "use strict";
 
+  // The viewport's size in CSS pixels without scroll bars, read before the page holds a window
+  // and again after every resize, so that placing a window never waits for a layout of the page.
+  var viewport = null;
+  function viewportSize() {
+    if (!viewport)
+      viewport = {width: document.documentElement.clientWidth,
+                  height: document.documentElement.clientHeight};
+    return viewport;
+  }
+  window.addEventListener("resize", function () { viewport = null; });
+
+  // What a window's frame adds to its client area, in CSS pixels, as Knobelwix.css draws it:
+  // a border of one pixel and a padding of two on each side, and the caption bar of 18 pixels
+  // with one below it.
+  var FRAME_WIDTH = 2 * (1 + 2), FRAME_HEIGHT = 2 * (1 + 2) + 18 + 1;
+
+  function frameSize(clientWidth, clientHeight) {
+    return {width: clientWidth + FRAME_WIDTH, height: clientHeight + FRAME_HEIGHT};
+  }
+
+  // On a narrow touch screen (a phone's: its narrower side less than two windows wide) the
+  // windows are scaled as a whole, so that the main window takes most of that side (and never
+  // more than the screen's height) in either orientation; the layout inside stays as it is. A
+  // desktop's and a tablet's windows keep their pixels.
+  var touchScreen = window.matchMedia("(pointer: coarse)");
+  var scale = 1;
+
+  function scaleFor(size) {
+    var room = viewportSize();
+    var narrower = Math.min(room.width, room.height);
+    if (!touchScreen.matches || narrower >= 2 * size.width)
+      return 1;
+    var fill = 0.95;
+    return Math.min(fill * narrower / size.width, fill * room.height / size.height);
+  }
+
+  function applyScale(frame) {
+    frame.style.transform = scale === 1 ? "" : "scale(" + scale + ")";
+  }
+
   // A classic window: frame, caption bar with icon, caption and caption buttons, client area.
   function makeWindow(caption, buttons) {
+    viewportSize();
     var frame = page.element("div", "kw-window");
     frame.hidden = true;
     var bar = page.element("div", "kw-caption-bar", frame);
@@ -36,11 +77,14 @@
     return made;
   }
 
-  // Where a window of that size stands in the viewport, by the program's rule.
-  function centre(frame) {
-    var packed = _KnobelwixCentredPosition(document.documentElement.clientWidth,
-                                           document.documentElement.clientHeight,
-                                           frame.offsetWidth, frame.offsetHeight);
+  // Where a window of that size (CSS pixels, before scaling; measured when not given) stands in
+  // the viewport, by the program's rule.
+  function centre(frame, size) {
+    size = size || {width: frame.offsetWidth, height: frame.offsetHeight};
+    var room = viewportSize();
+    var packed = _KnobelwixCentredPosition(room.width, room.height,
+                                           Math.round(size.width * scale),
+                                           Math.round(size.height * scale));
     frame.style.left = Math.floor(packed / 0x10000) + "px";
     frame.style.top = (packed & 0xffff) + "px";
   }
@@ -104,20 +148,24 @@
 
   function place(form) {
     var frame = form.frame;
+    var size = frameSize(form.clientWidth, form.clientHeight);
+    scale = scaleFor(size);
+    applyScale(frame);
     frame.style.width = frame.style.height = "";
+    var room = viewportSize();
     if (form.minimised) {
       frame.style.left = "0px";
-      frame.style.top = Math.max(0, document.documentElement.clientHeight -
-                                    frame.offsetHeight) + "px";
+      frame.style.top = Math.max(0, room.height - frame.offsetHeight * scale) + "px";
     } else if (form.maximised) {
       frame.style.left = frame.style.top = "0px";
-      frame.style.width = document.documentElement.clientWidth + "px";
-      frame.style.height = document.documentElement.clientHeight + "px";
+      frame.style.width = room.width / scale + "px";
+      frame.style.height = room.height / scale + "px";
     } else if (!form.placed) {
-      // Measured at the origin: where minimising put it, the restored window would hang out
-      // of the viewport, and the scroll bar that brings would narrow the room it is centred in.
+      // At the origin first: should the viewport be read again, a window restored where
+      // minimising put it would hang out of it, and the scroll bar that brings would narrow
+      // the room it is centred in.
       frame.style.left = frame.style.top = "0px";
-      centre(frame);
+      centre(frame, size);
     } else {
       frame.style.left = form.left;
       frame.style.top = form.top;
@@ -221,6 +269,11 @@
 
   page.makeWindow = makeWindow;
   page.centre = centre;
+  page.frameSize = frameSize;
+  page.applyScale = applyScale;
+  page.scale = function () { return scale; };
+  page.viewportSize = viewportSize;
+  page.touchScreen = touchScreen;
   page.dragByCaption = dragByCaption;
   page.minimise = minimise;
   page.maximise = maximise;

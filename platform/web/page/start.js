@@ -1,26 +1,46 @@
 // Starts Knobelwix in its page: checks that the browser can run it, loads the program's module
-// (Knobelwix.js and Knobelwix.wasm) and the fonts, runs the program and, when it has ended,
-// says so and puts its exit code on the document's root element (data-exit-code).
+// (Knobelwix.js and Knobelwix.wasm, which the page has asked for already) and the fonts, runs the
+// program and, when it has ended, says so and puts its exit code on the document's root element
+// (data-exit-code). A page that cannot start the program says why, where it can tell.
 
 "use strict";
 
 (function () {
   var notice = document.getElementById("kw-notice");
+  var started = false;   // main has been called
+  var stopped = false;   // the page has said why it cannot go on
 
   function say(text) {
     notice.textContent = text;
     notice.hidden = false;
   }
 
+  function cannotStart(reason) {
+    if (stopped)
+      return;
+    stopped = true;
+    say("Knobelwix konnte nicht gestartet werden. " + reason);
+  }
+
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    say("Knobelwix braucht WebAssembly. Dieser Browser kann es nicht ausführen, " +
-        "oder es ist ausgeschaltet.");
+    cannotStart("Dieser Browser kann kein WebAssembly ausführen, oder es ist ausgeschaltet.");
     return;
   }
 
+  // A Content-Security-Policy that forbids compiling WebAssembly names itself in this event
+  // before the compile fails.
+  var refusedByPolicy = false;
+  // The page runs no other code from text, so any refused evaluation is the module's.
+  document.addEventListener("securitypolicyviolation", function (event) {
+    if (/^script-src/.test(event.effectiveDirective) && /^(wasm-)?eval$/.test(event.blockedURI))
+      refusedByPolicy = true;
+  });
+  var POLICY = "Die Content-Security-Policy, mit der die Seite ausgeliefert wird, verbietet " +
+               "ihr WebAssembly: Sie muss in script-src 'wasm-unsafe-eval' erlauben.";
+
   // The layouts' faces, loaded before the program measures its layout in them.
   var fonts = Promise.all(Array.from(document.fonts, function (face) {
-    return face.load().catch(function () { return null; });
+    return face.load();
   }));
 
   function ended(code) {
@@ -29,25 +49,74 @@
   }
 
   function failed(error) {
-    say("Knobelwix ist mit einem Fehler beendet worden.");
     console.error(error);
+    if (!started) {
+      cannotStart(refusedByPolicy ? POLICY : "Beim Laden ist ein Fehler aufgetreten.");
+      return;
+    }
+    if (!stopped) {
+      stopped = true;
+      say("Knobelwix ist mit einem Fehler beendet worden.");
+    }
+  }
+
+  // The module, fetched and compiled here rather than by Emscripten's loader: at once, while
+  // the browser still reads Knobelwix.js, and so that the page can tell what went wrong. The
+  // fetch takes the answer to the page's own preload request.
+  var MODULE = "Knobelwix.wasm";
+  var compiled = fetch(MODULE, {credentials: "same-origin"}).then(function (response) {
+    if (!response.ok)
+      throw {reason: "Die Programmdatei " + MODULE + " ließ sich nicht laden (HTTP " +
+                     response.status + ")."};
+    // A server that does not say application/wasm makes streaming compilation refuse.
+    var streams = typeof WebAssembly.compileStreaming === "function" &&
+                  /^application\/wasm\b/.test(response.headers.get("Content-Type") || "");
+    return streams ? WebAssembly.compileStreaming(response)
+                   : response.arrayBuffer().then(function (bytes) {
+                       return WebAssembly.compile(bytes);
+                     });
+  }, function () {
+    throw {reason: "Die Programmdatei " + MODULE + " ließ sich nicht laden."};
+  });
+  compiled.catch(function () {});  // reported once the program's script asks for the module
+
+  function instantiate(imports, receive) {
+    compiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports);
+    }).then(receive, function (error) {
+      console.error(error.reason || error);
+      if (error.reason)
+        cannotStart(error.reason);
+      else if (refusedByPolicy || /Content.Security.Policy|CSP/i.test(String(error)))
+        cannotStart(POLICY);
+      else
+        cannotStart("Die Programmdatei " + MODULE + " ist beschädigt oder passt nicht zu " +
+                    "Knobelwix.js.");
+    });
+    return {};
   }
 
   window.Module = {
     noInitialRun: true,
+    instantiateWasm: instantiate,
     onRuntimeInitialized: function () {
       fonts.then(function () {
+        started = true;
         // main returns when the main window has closed; Asyncify lets it wait for events.
         return Module.ccall("main", "number", [], [], {async: true});
+      }, function () {
+        cannotStart("Eine Schrift der Seite (im Ordner fonts) ließ sich nicht laden.");
+        return new Promise(function () {});
       }).then(ended, failed);
     },
     onAbort: failed,
   };
 
+  // The page asked for the script at once (a preload); it runs here, once Module is defined.
   var program = document.createElement("script");
   program.src = "Knobelwix.js";
   program.onerror = function () {
-    say("Knobelwix konnte nicht geladen werden.");
+    cannotStart("Die Programmdatei Knobelwix.js ließ sich nicht laden.");
   };
   document.head.appendChild(program);
 })();

@@ -83,6 +83,14 @@ class Run:
         self.session.key(key)
         self.session.no_window(window_class)
 
+    def copy_of(self):
+        """Ctrl+C in the active box, and what it put on the clipboard."""
+        before = self.session.clipboard()
+        self.session.key("ctrl+c")
+        self.session.wait_until(lambda: self.session.clipboard() != before, 3,
+                                "Ctrl+C to put the box's copy on the clipboard")
+        return self.session.clipboard()
+
     def end_with_alt_f4(self):
         self.session.key("alt+F4")
         code = self.session.wait_for_exit(self.process)
