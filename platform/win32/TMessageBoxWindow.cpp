@@ -24,7 +24,20 @@ constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
 constexpr DWORD kBoxExtendedStyle = WS_EX_DLGMODALFRAME;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
 
-class TMessageBoxWindow final : public TBoxWindow, public TKeyTarget {
+class TMessageBoxWindow;
+
+// The box's keys, which it looks at before Windows' dialog navigation does. A member rather than
+// a second base, which would cost the program the type information of multiple inheritance.
+class TBoxKeys final : public TKeyTarget {
+public:
+    explicit TBoxKeys(TMessageBoxWindow& box) : m_box(box) {}
+    bool TakeKey(const MSG& message) override;
+
+private:
+    TMessageBoxWindow& m_box;
+};
+
+class TMessageBoxWindow final : public TBoxWindow {
 public:
     TMessageBoxWindow(const std::string& caption, TMessageIcon icon, const std::string& text);
     ~TMessageBoxWindow() override;
@@ -45,7 +58,8 @@ public:
         PutTextOnClipboard(m_window, WideFromCp1252(text));
     }
 
-    bool TakeKey(const MSG& message) override;
+    // Whether the key message was the box's.
+    bool TakeKey(const MSG& message);
     // The messages of the box's window, from the first of CreateWindowExW on.
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -66,6 +80,7 @@ private:
     HWND m_window = nullptr;
     HWND m_ok = nullptr;
     bool m_done = false;
+    TBoxKeys m_keys{*this};
 };
 
 LRESULT BoxMessage(TMessageBoxWindow& box, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -138,7 +153,7 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     ReleaseDC(m_window, dc);
     m_lineHeight = textMetrics.tmHeight;
     m_averageCharWidth = textMetrics.tmAveCharWidth;
-    TKeyTarget::Attach(m_window, this);
+    TKeyTarget::Attach(m_window, &m_keys);
 }
 
 SIZE TMessageBoxWindow::Measure(HFONT font, const std::wstring& text, int wrapWidth) const
@@ -248,6 +263,11 @@ void TMessageBoxWindow::RunModal()
     ShowWindow(m_window, SW_HIDE);
     if (quit)
         PostQuitMessage(0); // the application's loop ends too
+}
+
+bool TBoxKeys::TakeKey(const MSG& message)
+{
+    return m_box.TakeKey(message);
 }
 
 bool TMessageBoxWindow::TakeKey(const MSG& message)
