@@ -28,7 +28,7 @@
 //  - Boxes: the message form and the standard box as modal dialogs (role dialog and alertdialog,
 //    named by the caption, described by the text), arranged and centred by the shared box rules;
 //    Enter and Escape press OK, Ctrl+C beeps and copies the box, the focus goes back where it was.
-//    ShowMessageBox returns only when the box is closed.
+//    A box's modal run returns only when the box is closed.
 //  - Exceptions as on the desktop: built with -fexceptions, one that escapes a handler reaches
 //    the report and the event loop goes on.
 // What it leaves out: the page cannot minimise or maximise the browser's window; minimising
