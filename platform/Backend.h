@@ -15,13 +15,15 @@
 //   The folder's Backend.cmake, included at the top when KNOBELWIX_PLATFORM names the backend
 //   (KNOBELWIX_PLATFORMS in the top CMakeLists.txt lists them), makes its library the target
 //   knobelwix_backend, which the program links, and defines knobelwix_backend_program(<target>),
-//   which makes the program of its toolkit. It may set KNOBELWIX_BACKEND_PACKAGING to a folder
-//   of the source tree that lays out what users get (packages, a ZIP, the site); the top
-//   CMakeLists.txt adds it in a build with the program. tests/CMakeLists.txt names the test
-//   folders of the backend's program.
-//   ui/ and the program entry (Knobelwix.cpp) compile with no toolkit on their include path, and
-//   cmake/ToolkitFree.cmake checks it for every backend: whatever the compiler reads for them
-//   must be the platform interface or the standard library.
+//   which makes the program of its toolkit. The library links knobelwix_platform PUBLIC and
+//   knobelwix_recipes PRIVATE: the recipes (RunLoop.cpp, TMessageForm.cpp) compile into it,
+//   beside the parts they call, so that the linker finds both in one archive. Backend.cmake may
+//   set KNOBELWIX_BACKEND_PACKAGING to a folder of the source tree that lays out what users get
+//   (packages, a ZIP, the site); the top CMakeLists.txt adds it in a build with the program.
+//   tests/CMakeLists.txt names the test folders of the backend's program. ui/ and the program entry
+//   (Knobelwix.cpp) compile with no toolkit on their include path, and cmake/ToolkitFree.cmake
+//   checks it for every backend: whatever the compiler reads for them must be the platform
+//   interface or the standard library.
 //
 // THE IMAGES
 //   resources/images.cmake draws every image from the art once per build folder that asks for
@@ -113,18 +115,23 @@
 //     BoxButtonSize, at most BoxTextWidthLimit wide and BoxTextHeightLimit high, wide enough for
 //     the caption bar to show the caption whole (CaptionBarWidth where a window manager draws
 //     the bar; a backend that draws the bar itself measures it), centred by CentredPosition,
-//     run modal, the focus given back. While a box is up the backend hands its keys to
-//     TBoxWindow::TakeCopyKey, which beeps and copies BoxCopyText on Ctrl+C; Enter and Escape
-//     press its OK.
+//     run modal, the focus given back. A box window that must stand arranged as soon as it is
+//     made calls ArrangeBoxWindow at the end of its constructor; RunBox then leaves it. While a
+//     box is up the backend hands its keys to TBoxWindow::TakeCopyKey, which beeps and copies
+//     BoxCopyText on Ctrl+C; a system box that is no box window of the backend's takes its copy
+//     from BoxCopyForKey. Enter and Escape press its OK.
 //   The scaling: ScaleLayout (LayoutScaling.h) gives every bound and font height.
 //
 // OPTIONAL, WITH THE SHARED FALLBACK (TBackendParts, TBoxWindow's members with a body):
 //   runEventLoop / endEventLoop    the toolkit's own loop   -> dispatchNextEvent until Terminate
 //   standardBox                    the system's own box     -> the message form
 //   TBoxWindow::WorkArea           the screen's work area   -> the whole screen
+//   TBoxWindow::ButtonMinimumWidth the system's least width -> BoxButtonSize's alone
 //   TBoxWindow::CaptionClientWidth the bar's measured width -> CaptionBarWidth's estimate
 //   TBoxWindow::FrameSize          the frame around a box   -> none (a window manager's frame)
 //   TBoxWindow::FocusBack          the focus given back     -> the toolkit's own
+//   TBoxWindow::Beep, PutOnClipboard  the copy key's        -> none, where the toolkit's own
+//                                                               script copies CopyText()
 //   TBoxWindow::ButtonLabels       the buttons' labels      -> "OK"
 //
 // THE BEHAVIOURS every backend owes, and the shared rule or text each uses:

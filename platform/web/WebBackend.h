@@ -41,8 +41,9 @@
 //       centres; the standard box the same with the role of an alert
 //   [ ] text cut with "…": a long text is cut at two thirds of the viewport, without the mark
 //   [ ] beep and clipboard through the box window: the page's script copies (CopyText)
-//   [x] keys: the page's script asks the form's key rules for every key
-//   [x] default frame: follows the focus
+//   [x] keys: the page's script asks the form's key dispatch for every key, Tab included; a Tab
+//       past the ends of a window embedded in another page leaves it
+//   [x] default frame: the form's owner of it names the framed button on every focus move
 //   [x] taskbar and icon: the browser's tab, titled with the title, MAINICON
 //   [ ] start-up show state: always normal, as a page cannot minimise its browser
 //   [ ] no display: a page always has one
