@@ -68,12 +68,9 @@
 //                                       it says so in one German line on standard error and
 //                                       ends the process with exit code 1, no toolkit message
 //                                       or abort before it
-//   TitleOf(native)                     the title, by TitleFromExecutablePath from the running
-//                                       executable's path (ApplicationTitle.h)
-//   TNativeApplicationDeleter()(native) frees the toolkit's side; the application object calls
-//                                       it after its forms have gone
-//   BackendParts()                      the table of the parts the recipes call
-//                                       (BackendParts.h): the event loop, the box window, the
+//   BackendParts()                      the table of the parts the shared code calls
+//                                       (BackendParts.h): the title and the freeing of the
+//                                       toolkit's side, the event loop, the box window, the
 //                                       standard box; the table marks which are optional
 //   TApplication::Run, Terminate and MessageBox are shared (RunLoop.cpp, TMessageForm.cpp).
 //

@@ -12,6 +12,13 @@ class TNativeApplication;
 // (BackendParts). A part marked optional may be nullptr: the recipe then takes the shared
 // fallback named beside it.
 struct TBackendParts {
+    // The toolkit's side of the application (StartToolkit made it). Required.
+    //   The title, by TitleFromExecutablePath from the running executable's path
+    //   (ApplicationTitle.h), Windows-1252; read once, as the application object is made.
+    std::string (*titleOf)(const TNativeApplication& native) = nullptr;
+    //   Frees it; the application object calls it after its forms have gone.
+    void (*freeToolkit)(TNativeApplication* native) = nullptr;
+
     // The event loop (TApplication::Run). Required: dispatchNextEvent, or runEventLoop where the
     // toolkit runs a loop of its own.
     //   Waits for the next event and handles it, every handler through CallEventHandler; false

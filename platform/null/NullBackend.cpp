@@ -45,16 +45,6 @@ TNativeApplication* StartToolkit()
     return new TNativeApplication;
 }
 
-void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
-{
-    delete native;
-}
-
-std::string TitleOf(const TNativeApplication&)
-{
-    return kNullApplicationTitle;
-}
-
 // The boxes
 
 namespace {
@@ -116,6 +106,8 @@ private:
 const TBackendParts& BackendParts()
 {
     static const TBackendParts parts{
+        .titleOf = [](const TNativeApplication&) { return std::string(kNullApplicationTitle); },
+        .freeToolkit = [](TNativeApplication* native) { delete native; },
         // Nothing comes from a user: the loop ends as soon as it starts.
         .dispatchNextEvent = [](TNativeApplication&) { return false; },
         .endEventLoop = [](TNativeApplication& native) { native.terminated = true; },

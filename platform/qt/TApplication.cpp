@@ -75,19 +75,11 @@ TNativeApplication* StartToolkit()
     return new TNativeApplication(ExecutablePath());
 }
 
-void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
-{
-    delete native;
-}
-
-std::string TitleOf(const TNativeApplication& native)
-{
-    return native.Title();
-}
-
 const TBackendParts& BackendParts()
 {
     static const TBackendParts parts{
+        .titleOf = [](const TNativeApplication& native) { return native.Title(); },
+        .freeToolkit = [](TNativeApplication* native) { delete native; },
         .runEventLoop =
             [](TNativeApplication&) {
                 QApplication::exec();

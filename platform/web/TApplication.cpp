@@ -44,19 +44,11 @@ TNativeApplication* StartToolkit()
     return native;
 }
 
-void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
-{
-    delete native;
-}
-
-std::string TitleOf(const TNativeApplication& native)
-{
-    return native.title;
-}
-
 const TBackendParts& BackendParts()
 {
     static const TBackendParts parts{
+        .titleOf = [](const TNativeApplication& native) { return native.title; },
+        .freeToolkit = [](TNativeApplication* native) { delete native; },
         .dispatchNextEvent =
             [](TNativeApplication&) {
                 const Page::TPageEvent event = Page::WaitForEvent();

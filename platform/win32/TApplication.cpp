@@ -252,19 +252,11 @@ TNativeApplication* StartToolkit()
     return new TNativeApplication;
 }
 
-void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
-{
-    delete native;
-}
-
-std::string TitleOf(const TNativeApplication& native)
-{
-    return native.Title();
-}
-
 const TBackendParts& BackendParts()
 {
     static const TBackendParts parts{
+        .titleOf = [](const TNativeApplication& native) { return native.Title(); },
+        .freeToolkit = [](TNativeApplication* native) { delete native; },
         .dispatchNextEvent = [](TNativeApplication&) { return PumpMessage(); },
         // WM_QUIT ends a box's loop too, whose box then closes.
         .endEventLoop = [](TNativeApplication&) { PostQuitMessage(0); },
