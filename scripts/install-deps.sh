@@ -11,10 +11,10 @@ run=(qt6-qpa-plugins qt6-wayland qt6-translations-l10n)
 # The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs
 # build-essential.
 package=(build-essential dpkg-dev debhelper)
-# The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
+# The Windows build: the MinGW-w64 cross compiler (its -win32 variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
-windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
+windows=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
 # The browser build: Emscripten, Pillow for the images, fontTools with Brotli to cut the fonts
 # down to WOFF2, and the faces the page serves; GoogleTest's sources for the tests under Node and
 # Chromium, in which the browser tests walk the page headless.
@@ -24,12 +24,13 @@ web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
 # dbus-launch, which libdbus starts when there is no session bus: the end-to-end test of a start
 # without one must see that nothing starts it. The screen reader's test reads the program
 # through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus and registry, and Debian's
-# Python bindings of AT-SPI.
+# Python bindings of AT-SPI. diffoscope shows where two builds that should be the same differ.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
-      desktop-file-utils appstream lintian devscripts git file "${package[@]}" "${windows[@]}"
+      desktop-file-utils appstream lintian devscripts git file diffoscope-minimal
+      "${package[@]}" "${windows[@]}"
       "${web[@]}")
 
 case "${1:-}" in
