@@ -24,12 +24,13 @@ web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
 # dbus-launch, which libdbus starts when there is no session bus: the end-to-end test of a start
 # without one must see that nothing starts it. The screen reader's test reads the program
 # through AT-SPI on a bus of its own: dbus-daemon, at-spi2-core's bus and registry, and Debian's
-# Python bindings of AT-SPI. diffoscope shows where two builds that should be the same differ.
+# Python bindings of AT-SPI. diffoscope shows where two builds that should be the same differ;
+# locales holds the German locale that one of the two is built in.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
-      desktop-file-utils appstream lintian devscripts git file diffoscope-minimal
+      desktop-file-utils appstream lintian devscripts git file diffoscope-minimal locales
       "${package[@]}" "${windows[@]}"
       "${web[@]}")
 
