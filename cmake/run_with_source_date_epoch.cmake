@@ -5,17 +5,19 @@
 # command runs, as for the Windows programs' headers.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 knobelwix_export_source_date_epoch(${SOURCE_DIR})
-# The command is what follows this file's name, the argument after -P, on cmake's command line.
+# The command is what follows this file's name, the argument after -P, on cmake's command line
+# (as a CMake list, so no argument may hold a semicolon).
+set(first_of_command 0)
 set(command)
-set(state before)
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(i RANGE ${last})
-    if(state STREQUAL command)
+    if(first_of_command AND i GREATER_EQUAL first_of_command)
         list(APPEND command "${CMAKE_ARGV${i}}")
-    elseif(state STREQUAL script)
-        set(state command)
-    elseif(CMAKE_ARGV${i} STREQUAL "-P")
-        set(state script)
+    elseif(NOT first_of_command AND "${CMAKE_ARGV${i}}" STREQUAL "-P")
+        math(EXPR first_of_command "${i} + 2")
     endif()
 endforeach()
+if(NOT command)
+    message(FATAL_ERROR "No command to run after ${CMAKE_CURRENT_LIST_FILE}")
+endif()
 execute_process(COMMAND ${command} COMMAND_ERROR_IS_FATAL ANY)

@@ -55,7 +55,11 @@ if wrong:
     print(f"FAIL: ZIP entries not at the commit's time {expected}: {wrong}")
     failed = True
 # A font's header counts its seconds from 1904.
-for font in sorted(fonts.glob("*.woff2")):
+woff2 = sorted(fonts.glob("*.woff2"))
+if not woff2:
+    print(f"FAIL: no fonts in {fonts}")
+    failed = True
+for font in woff2:
     modified = TTFont(font)["head"].modified + epoch_diff
     if modified != epoch:
         print(f"FAIL: {font.name} was modified at {modified}, not at the commit's time {epoch}")
