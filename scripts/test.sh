@@ -22,10 +22,27 @@ notes_of_passed_tests() {
         }' "$log"
 }
 
-for preset in default sanitize fuzz windows web; do
-    echo "=== $preset ==="
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
-    notes_of_passed_tests "$preset"
-done
+# Configures, builds and tests each preset of the list, one after the other; stops at the first
+# that fails.
+run_presets() {
+    local preset
+    for preset in "$@"; do
+        echo "=== $preset ==="
+        cmake --preset "$preset" >/dev/null &&
+            cmake --build --preset "$preset" -j "$jobs" &&
+            ctest --preset "$preset" -j "$jobs" || return 1
+        notes_of_passed_tests "$preset"
+    done
+}
+
+# The Linux builds and the cross builds for Windows and the browser run side by side, so that
+# each fills the time in which the other waits (on a linker, on Wine, on a browser or a package
+# build's single steps); the cross builds' output follows when both are done.
+mkdir -p build
+run_presets windows web >build/test-cross-builds.log 2>&1 &
+cross=$!
+status=0
+run_presets default sanitize fuzz || status=1
+wait "$cross" || status=1
+cat build/test-cross-builds.log
+exit "$status"
