@@ -22,7 +22,7 @@ clone_commit() {
 }
 
 # Runs a command in the surroundings of build $1 (0 or 1): the first in UTC with umask 0022 and
-# the C locale, the second 12:45 hours ahead of UTC (time zones in POSIX form, which need no time
+# the locale C.UTF-8, the second 12:45 hours ahead of UTC (time zones in POSIX form, which need no time
 # zone database), with umask 0002 and a German locale of its own (made in $work by localedef,
 # from the package locales), as a German builder's machine would have it.
 in_surroundings() {
@@ -60,7 +60,9 @@ wait_for_both_builds() {
 # says which, and where they differ, with diffoscope.
 same_in_both_builds() {
     if diff --recursive --brief "$1" "$2" >/dev/null; then
-        echo "both builds of $commit give the same $(basename "$1") ($(du -sb "$1" | cut -f1) bytes)"
+        local bytes
+        bytes=$(du --summarize --bytes "$1" | cut -f1)
+        echo "both builds of $commit give the same $(basename "$1") ($bytes bytes)"
         return 0
     fi
     echo "FAIL: the two builds of $commit differ: $1 $2"
