@@ -22,9 +22,9 @@ clone_commit() {
 }
 
 # Runs a command in the surroundings of build $1 (0 or 1): the first in UTC with umask 0022 and
-# the locale C.UTF-8, the second 12:45 hours ahead of UTC (time zones in POSIX form, which need no time
-# zone database), with umask 0002 and a German locale of its own (made in $work by localedef,
-# from the package locales), as a German builder's machine would have it.
+# the locale C.UTF-8, the second 12:45 hours ahead of UTC (time zones in POSIX form, which need
+# no time zone database), with umask 0002 and a German locale of its own (made in $work by
+# localedef, from the package locales), as a German builder's machine would have it.
 in_surroundings() {
     local which=$1
     shift
