@@ -4,8 +4,8 @@
 // with libstdc++'s message, and an exception that escapes a noexcept function ends the program
 // with exit code 3 (its box does not show without a display, so under the tests' Wine it does
 // not wait). A function-local static is made once, and made again on the next call when its
-// constructor threw, through the guard of the one-thread runtime. The exit code is the number
-// of checks that failed.
+// constructor threw, with the guard that the Windows build gives statics on its one thread. The
+// exit code is the number of checks that failed.
 #include <cstdio>
 #include <cstring>
 #include <exception>
