@@ -35,14 +35,25 @@ run_presets() {
     done
 }
 
-# The Linux builds and the cross builds for Windows and the browser run side by side, so that
-# each fills the time in which the other waits (on a linker, on Wine, on a browser or a package
-# build's single steps); the cross builds' output follows when both are done.
+# The presets run in groups side by side, so that each group fills the time in which another
+# waits (on a linker, on Wine, on a browser, on a package build's single steps): the optimised
+# build with the fuzzer's, and the cross builds for Windows and the browser with the sanitizers'
+# build, which has a group of its own where the cores allow as many jobs again. The first
+# group's output comes as it runs, the others' when all are done.
+groups=("default fuzz" "windows web sanitize")
+(($(nproc) >= 3 * jobs)) && groups=("default fuzz" "windows web" "sanitize")
 mkdir -p build
-run_presets windows web >build/test-cross-builds.log 2>&1 &
-cross=$!
+others=()
+for ((group = 1; group < ${#groups[@]}; group++)); do
+    # shellcheck disable=SC2086  # a group is a list of presets
+    run_presets ${groups[group]} >"build/test-group-$group.log" 2>&1 &
+    others+=($!)
+done
 status=0
-run_presets default sanitize fuzz || status=1
-wait "$cross" || status=1
-cat build/test-cross-builds.log
+# shellcheck disable=SC2086
+run_presets ${groups[0]} || status=1
+for ((group = 1; group < ${#groups[@]}; group++)); do
+    wait "${others[group - 1]}" || status=1
+    cat "build/test-group-$group.log"
+done
 exit "$status"
