@@ -15,8 +15,8 @@ The forms:
             -48 and -64 in full colour, the window's icon in the sizes taskbars draw
   launcher  hicolor/<size>/apps/Knobelwix.png in full colour for menus and docks
   windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 16, 24, 48 and 256 pixels in full
-            colour for the shell) and windows/<glyph>.bmp and <glyph>DISABLED.bmp, 18 x 18 in
-            16 colours, for the resource compiler
+            colour for the shell, the last two as PNG) and windows/<glyph>.bmp and
+            <glyph>DISABLED.bmp, 18 x 18 in 16 colours, for the resource compiler
 """
 
 import io
@@ -61,6 +61,22 @@ def png_bytes(image, **options):
     out = io.BytesIO()
     image.save(out, "PNG", optimize=True, **options)
     return out.getvalue()
+
+
+def smallest_png_bytes(image):
+    """The image as a PNG without loss: indexed, with each colour's alpha, where it has at most
+    256 colours and that is smaller, else in full colour."""
+    full = png_bytes(image)
+    colours = image.getcolors(256)
+    if colours is None:
+        return full
+    rgba = [colour for _, colour in colours]
+    index = {colour: i for i, colour in enumerate(rgba)}
+    indexed = Image.new("P", image.size)
+    indexed.putdata([index[pixel] for pixel in image.getdata()])
+    indexed.putpalette([channel for colour in rgba for channel in colour[:3]])
+    small = png_bytes(indexed, transparency=bytes(colour[3] for colour in rgba))
+    return small if len(small) < len(full) else full
 
 
 def palette_of(image):
@@ -212,10 +228,13 @@ def _ico_full_colour(image):
 
 
 def ico_file(small, larger):
-    """An icon file: the 16-colour image first, then each larger one (256 pixels as a PNG)."""
+    """An icon file: the 16-colour image first, then each larger one, from 48 pixels as a PNG,
+    which Windows reads since Vista and which is a fraction of the bitmap's size; the sizes of
+    caption bars and task bars up to 150 % (16 to 32 pixels) stay bitmaps, which Windows and
+    Wine draw without a decoder."""
     images = [(small.width, 4, 16, _ico_16_colours(small))]
     for image in larger:
-        data = png_bytes(image) if image.width >= 256 else _ico_full_colour(image)
+        data = smallest_png_bytes(image) if image.width >= 48 else _ico_full_colour(image)
         images.append((image.width, 32, 0, data))
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = len(out) + 16 * len(images)
