@@ -23,6 +23,7 @@ import io
 import pathlib
 import struct
 import sys
+import zlib
 
 # Running from the source tree must leave no compiled files behind in it.
 sys.dont_write_bytecode = True
@@ -63,20 +64,45 @@ def png_bytes(image, **options):
     return out.getvalue()
 
 
+def unfiltered_png_bytes(image, transparency=None):
+    """The image (RGBA, or indexed with the alphas of its palette's entries) as a PNG whose rows
+    are stored unfiltered. Art of flat colours packs smaller so than with the filters that Pillow
+    picks row by row, which suit photographs."""
+    indexed = image.mode == "P"
+    rows = b"".join(b"\0" + image.tobytes()[y * image.width * (1 if indexed else 4):
+                                           (y + 1) * image.width * (1 if indexed else 4)]
+                    for y in range(image.height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 3 if indexed else 6, 0, 0, 0)
+    chunks = [chunk(b"IHDR", header)]
+    if indexed:
+        chunks.append(chunk(b"PLTE", bytes(image.getpalette()[:3 * (max(image.getdata()) + 1)])))
+        if transparency:
+            chunks.append(chunk(b"tRNS", transparency))
+    chunks += [chunk(b"IDAT", zlib.compress(rows, 9)), chunk(b"IEND", b"")]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(chunks)
+
+
 def smallest_png_bytes(image):
-    """The image as a PNG without loss: indexed, with each colour's alpha, where it has at most
-    256 colours and that is smaller, else in full colour."""
-    full = png_bytes(image)
+    """The image as the smallest of its PNGs without loss: indexed, with each colour's alpha,
+    where it has at most 256 colours, or in full colour; with Pillow's filters or unfiltered."""
+    image = image.convert("RGBA")
+    candidates = [png_bytes(image), unfiltered_png_bytes(image)]
     colours = image.getcolors(256)
-    if colours is None:
-        return full
-    rgba = [colour for _, colour in colours]
-    index = {colour: i for i, colour in enumerate(rgba)}
-    indexed = Image.new("P", image.size)
-    indexed.putdata([index[pixel] for pixel in image.getdata()])
-    indexed.putpalette([channel for colour in rgba for channel in colour[:3]])
-    small = png_bytes(indexed, transparency=bytes(colour[3] for colour in rgba))
-    return small if len(small) < len(full) else full
+    if colours is not None:
+        rgba = [colour for _, colour in colours]
+        index = {colour: i for i, colour in enumerate(rgba)}
+        indexed = Image.new("P", image.size)
+        indexed.putdata([index[pixel] for pixel in image.getdata()])
+        indexed.putpalette([channel for colour in rgba for channel in colour[:3]])
+        alphas = bytes(colour[3] for colour in rgba)
+        candidates += [png_bytes(indexed, transparency=alphas),
+                       unfiltered_png_bytes(indexed, alphas)]
+    return min(candidates, key=len)
 
 
 def palette_of(image):
