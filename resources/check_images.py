@@ -149,14 +149,16 @@ class WindowsResources(unittest.TestCase):
         self.assertEqual(sizes, [(32, 4), (16, 32), (24, 32), (48, 32), (256, 32)])
         first = data[entries[0][7]:]
         self.assertEqual(struct.unpack_from("<IiiHH", first), (40, 32, 64, 1, 4))
-        self.assertTrue(data[entries[4][7]:].startswith(b"\x89PNG"))
+        # Bitmaps up to 32 pixels, which Windows draws without a decoder; PNG from 48.
+        self.assertEqual([data[e[7]:].startswith(b"\x89PNG") for e in entries],
+                         [False, False, False, True, True])
 
         icon = opened("windows", "windows/MAINICON.ico")
         program = opened("png", "icons/MAINICON.png").convert("RGBA")
         program_16 = program.resize((16, 16), Image.Resampling.BOX)
         for size in (16, 24, 32, 48, 256):
             with self.subTest(size):
-                image = icon.ico.getimage((size, size))
+                image = icon.ico.getimage((size, size)).convert("RGBA")
                 if size == 24:  # no whole factor from 16: drawn from the art at its size
                     self.assertLess(mean_difference(art.paint(art.ICON, 24), image), 1)
                     continue

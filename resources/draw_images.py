@@ -15,14 +15,15 @@ The forms:
             -48 and -64 in full colour, the window's icon in the sizes taskbars draw
   launcher  hicolor/<size>/apps/Knobelwix.png in full colour for menus and docks
   windows   windows/MAINICON.ico (32 x 32 in 16 colours, then 16, 24, 48 and 256 pixels in full
-            colour for the shell) and windows/<glyph>.bmp and <glyph>DISABLED.bmp, 18 x 18 in
-            16 colours, for the resource compiler
+            colour for the shell, the last two as PNG) and windows/<glyph>.bmp and
+            <glyph>DISABLED.bmp, 18 x 18 in 16 colours, for the resource compiler
 """
 
 import io
 import pathlib
 import struct
 import sys
+import zlib
 
 # Running from the source tree must leave no compiled files behind in it.
 sys.dont_write_bytecode = True
@@ -61,6 +62,47 @@ def png_bytes(image, **options):
     out = io.BytesIO()
     image.save(out, "PNG", optimize=True, **options)
     return out.getvalue()
+
+
+def unfiltered_png_bytes(image, transparency=None):
+    """The image (RGBA, or indexed with the alphas of its palette's entries) as a PNG whose rows
+    are stored unfiltered. Art of flat colours packs smaller so than with the filters that Pillow
+    picks row by row, which suit photographs."""
+    indexed = image.mode == "P"
+    rows = b"".join(b"\0" + image.tobytes()[y * image.width * (1 if indexed else 4):
+                                           (y + 1) * image.width * (1 if indexed else 4)]
+                    for y in range(image.height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 3 if indexed else 6, 0, 0, 0)
+    chunks = [chunk(b"IHDR", header)]
+    if indexed:
+        chunks.append(chunk(b"PLTE", bytes(image.getpalette()[:3 * (max(image.getdata()) + 1)])))
+        if transparency:
+            chunks.append(chunk(b"tRNS", transparency))
+    chunks += [chunk(b"IDAT", zlib.compress(rows, 9)), chunk(b"IEND", b"")]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(chunks)
+
+
+def smallest_png_bytes(image):
+    """The image as the smallest of its PNGs without loss: indexed, with each colour's alpha,
+    where it has at most 256 colours, or in full colour; with Pillow's filters or unfiltered."""
+    image = image.convert("RGBA")
+    candidates = [png_bytes(image), unfiltered_png_bytes(image)]
+    colours = image.getcolors(256)
+    if colours is not None:
+        rgba = [colour for _, colour in colours]
+        index = {colour: i for i, colour in enumerate(rgba)}
+        indexed = Image.new("P", image.size)
+        indexed.putdata([index[pixel] for pixel in image.getdata()])
+        indexed.putpalette([channel for colour in rgba for channel in colour[:3]])
+        alphas = bytes(colour[3] for colour in rgba)
+        candidates += [png_bytes(indexed, transparency=alphas),
+                       unfiltered_png_bytes(indexed, alphas)]
+    return min(candidates, key=len)
 
 
 def palette_of(image):
@@ -212,10 +254,13 @@ def _ico_full_colour(image):
 
 
 def ico_file(small, larger):
-    """An icon file: the 16-colour image first, then each larger one (256 pixels as a PNG)."""
+    """An icon file: the 16-colour image first, then each larger one, from 48 pixels as a PNG,
+    which Windows reads since Vista and which is a fraction of the bitmap's size; the sizes of
+    caption bars and task bars up to 150 % (16 to 32 pixels) stay bitmaps, which Windows and
+    Wine draw without a decoder."""
     images = [(small.width, 4, 16, _ico_16_colours(small))]
     for image in larger:
-        data = png_bytes(image) if image.width >= 256 else _ico_full_colour(image)
+        data = smallest_png_bytes(image) if image.width >= 48 else _ico_full_colour(image)
         images.append((image.width, 32, 0, data))
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = len(out) + 16 * len(images)

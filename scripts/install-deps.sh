@@ -13,10 +13,10 @@ run=(qt6-wayland qt6-translations-l10n)
 # build-essential, and runs the tests that need no display: GoogleTest, and the validators and
 # `file` for the install layout.
 package=(build-essential dpkg-dev debhelper libgtest-dev desktop-file-utils appstream file)
-# The Windows build: the MinGW-w64 cross compiler (its -posix variant) with windres, GoogleTest's
+# The Windows build: the MinGW-w64 cross compiler (its -win32 variant) with windres, GoogleTest's
 # sources, and Wine with its 32-bit part, which needs Debian's i386 architecture, and Wine's own
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
-windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
+windows=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
 # The browser build: Emscripten, Pillow for the images, fontTools with Brotli to cut the fonts
 # down to WOFF2, and the faces the page serves; GoogleTest's sources for the tests under Node,
 # and Chromium and Firefox ESR, in which the browser tests walk the page headless (Firefox through
@@ -31,12 +31,15 @@ web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
 # copies with xclip on X11 and wl-clipboard on Wayland. The window is also tried under the
 # window managers of the common desktops besides openbox: xfwm4, metacity and KWin with its
 # default decoration; and on weston, a Wayland compositor that draws no caption bars.
+# diffoscope shows where two builds that should be the same differ; locales holds the German
+# locale that one of the two is built in.
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xclip wl-clipboard
       xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick dbus-x11
       xfwm4 metacity kwin-x11 kwin-style-breeze weston
       dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
       sway wtype grim
-      desktop-file-utils appstream lintian devscripts git file "${package[@]}" "${windows[@]}"
+      desktop-file-utils appstream lintian devscripts git file diffoscope-minimal locales
+      "${package[@]}" "${windows[@]}"
       "${web[@]}")
 
 case "${1:-}" in

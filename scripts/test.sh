@@ -30,10 +30,38 @@ notes_of_passed_tests() {
         }' "$log"
 }
 
-for preset in default sanitize fuzz windows web; do
-    echo "=== $preset ==="
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
-    notes_of_passed_tests "$preset"
+# Configures, builds and tests each preset of the list, one after the other; stops at the first
+# that fails.
+run_presets() {
+    local preset
+    for preset in "$@"; do
+        echo "=== $preset ==="
+        cmake --preset "$preset" >/dev/null &&
+            cmake --build --preset "$preset" -j "$jobs" &&
+            ctest --preset "$preset" -j "$jobs" || return 1
+        notes_of_passed_tests "$preset"
+    done
+}
+
+# The presets run in groups side by side, so that each group fills the time in which another
+# waits (on a linker, on Wine, on a browser, on a package build's single steps): the optimised
+# build with the fuzzer's, and the cross builds for Windows and the browser with the sanitizers'
+# build, which has a group of its own where the cores allow as many jobs again. The first
+# group's output comes as it runs, the others' when all are done.
+groups=("default fuzz" "windows web sanitize")
+(($(nproc) >= 3 * jobs)) && groups=("default fuzz" "windows web" "sanitize")
+mkdir -p build
+others=()
+for ((group = 1; group < ${#groups[@]}; group++)); do
+    # shellcheck disable=SC2086  # a group is a list of presets
+    run_presets ${groups[group]} >"build/test-group-$group.log" 2>&1 &
+    others+=($!)
 done
+status=0
+# shellcheck disable=SC2086
+run_presets ${groups[0]} || status=1
+for ((group = 1; group < ${#groups[@]}; group++)); do
+    wait "${others[group - 1]}" || status=1
+    cat "build/test-group-$group.log"
+done
+exit "$status"

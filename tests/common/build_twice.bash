@@ -1,6 +1,8 @@
-# What the tests share that build the last commit twice, in two folders of different names, and
-# compare what the two builds give byte for byte. Sourced by them after they set source_dir and
-# folders (the two builds' folders; each build writes its log to the folder's name plus ".log").
+# What the tests share that build the last commit twice and compare what the two builds give
+# byte for byte. The two builds differ in their surroundings as reprotest varies them: the
+# folder (its name and length), the time zone, the umask and the locale. Sourced by them after
+# they set source_dir, work and folders (the two builds' folders; each build writes its log to
+# the folder's name plus ".log").
 
 # Each of the two builds, which run at the same time, takes a quarter of the machine.
 jobs=${KNOBELWIX_REPRODUCIBLE_JOBS:-$(($(nproc) / 4 > 0 ? $(nproc) / 4 : 1))}
@@ -19,6 +21,28 @@ clone_commit() {
         git -C "$1" checkout --quiet --detach "$commit"
 }
 
+# Runs a command in the surroundings of build $1 (0 or 1): the first in UTC with umask 0022 and
+# the locale C.UTF-8, the second 12:45 hours ahead of UTC (time zones in POSIX form, which need
+# no time zone database), with umask 0002 and a German locale of its own (made in $work by
+# localedef, from the package locales), as a German builder's machine would have it.
+in_surroundings() {
+    local which=$1
+    shift
+    if ((which == 0)); then
+        (umask 0022 && exec env TZ=UTC0 LC_ALL=C.UTF-8 LANGUAGE= "$@")
+    else
+        if [[ ! -d $work/locale/de_DE.UTF-8 ]]; then
+            mkdir -p "$work/locale"
+            localedef --quiet -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" || {
+                echo "FAIL: localedef could not make the German locale (package locales)"
+                return 1
+            }
+        fi
+        (umask 0002 && exec env TZ='<+1245>-12:45' LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8 \
+            LANGUAGE=de "$@")
+    fi
+}
+
 # Waits for the two builds started in the background (process ids $1 and $2); unless both
 # succeeded, shows the end of both logs and fails, saying that a build did not give $3.
 wait_for_both_builds() {
@@ -32,12 +56,22 @@ wait_for_both_builds() {
     fi
 }
 
-# Whether the files $1 and $2, one from each build, are the same byte for byte; says which.
+# Whether the files (or folders) $1 and $2, one from each build, are the same byte for byte;
+# says which, and where they differ, with diffoscope.
 same_in_both_builds() {
-    if cmp --quiet "$1" "$2"; then
-        echo "both builds of $commit give the same $(basename "$1") ($(stat -c %s "$1") bytes)"
+    if diff --recursive --brief "$1" "$2" >/dev/null; then
+        local bytes
+        bytes=$(du --summarize --bytes "$1" | cut -f1)
+        echo "both builds of $commit give the same $(basename "$1") ($bytes bytes)"
         return 0
     fi
     echo "FAIL: the two builds of $commit differ: $1 $2"
+    if command -v diffoscope >/dev/null; then
+        diffoscope --no-progress --text - --max-text-report-size 200000 \
+            --exclude-directory-metadata yes "$1" "$2"
+    else
+        diff --recursive --brief "$1" "$2"
+        [[ -d $1 ]] || cmp --verbose "$1" "$2" | head -n 5
+    fi
     return 1
 }

@@ -3,7 +3,9 @@
 // guard is set before main, the errors of strings and containers still arrive as std::exception
 // with libstdc++'s message, and an exception that escapes a noexcept function ends the program
 // with exit code 3 (its box does not show without a display, so under the tests' Wine it does
-// not wait). The exit code is the number of checks that failed.
+// not wait). A function-local static is made once, and made again on the next call when its
+// constructor threw, with the guard that the Windows build gives statics on its one thread. The
+// exit code is the number of checks that failed.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -61,6 +63,23 @@ public:
     Throw();
 }
 
+int constructions = 0;
+
+// A value whose construction fails the first time.
+struct Made {
+    Made()
+    {
+        if (++constructions == 1)
+            throw EBroken();
+    }
+};
+
+__attribute__((noinline)) const Made& MadeOnce()
+{
+    static const Made made;
+    return made;
+}
+
 // Runs this program again with the argument "terminate" and gives its exit code.
 DWORD ExitCodeOfATerminatedRun()
 {
@@ -110,6 +129,12 @@ int main(int argc, char** argv)
         std::printf("  %s\n", error.what());
     }
     Check(badAlloc, "an allocation that cannot be had throws std::bad_alloc");
+
+    const bool firstThrew = !MessageOf([] { (void)MadeOnce(); }).empty();
+    const Made* second = &MadeOnce();
+    const Made* third = &MadeOnce();
+    Check(firstThrew && second == third && constructions == 2,
+          "a function-local static is made again after its constructor threw, then only once");
 
     const DWORD terminated = ExitCodeOfATerminatedRun();
     std::printf("  exit code of the terminated run: %lu\n", terminated);

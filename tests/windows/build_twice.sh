@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Knobelwix.exe and its ZIP twice from the last commit, in two source folders of different
-# names and lengths, and fails unless the programs, their debug files and the ZIPs are the same
-# byte for byte. The first build runs with SOURCE_DATE_EPOCH set to the commit's time, as a
-# builder sets it; the second without, so it must take the commit's time by itself. The ZIP's
-# entries and the program's PE header must carry that time. Uncommitted changes are not part of
-# it. Skips (77) outside a git checkout.
+# names and lengths, time zones, umasks and locales (tests/common/build_twice.bash), and fails
+# unless the programs, their debug files and the ZIPs are the same byte for byte; diffoscope
+# shows where they differ. The first build runs with SOURCE_DATE_EPOCH set to the commit's time,
+# as a builder sets it; the second without, so it must take the commit's time by itself. The
+# ZIP's entries and the program's PE header must carry that time. Uncommitted changes are not
+# part of it. Skips (77) outside a git checkout.
 # Usage: build_twice.sh SOURCE_DIR WORK_DIR OBJDUMP
 set -uo pipefail
 source_dir=$1 work=$2 objdump=$3
@@ -17,24 +18,26 @@ commit_time=$(git -C "$source_dir" log -1 --format=%ct "$commit")
 rm -rf "$work"
 mkdir -p "$work"
 
-# Clones the commit into $1, builds the program alone (no tests, so no Wine) and packs the ZIP
-# into $1.out; with $2 = "with-epoch" SOURCE_DATE_EPOCH is set.
+# Clones the commit into the folder of build $1 (0 or 1), builds the program alone (no tests, so
+# no Wine) in that build's surroundings and packs the ZIP into the folder's name plus ".out";
+# the first build with SOURCE_DATE_EPOCH set.
 build() {
-    local folder=$1 epoch=${2:-}
+    local folder=${folders[$1]}
     clone_commit "$folder" || return 1
+    local epoch=(-u SOURCE_DATE_EPOCH)
+    (($1 == 0)) && epoch=(SOURCE_DATE_EPOCH="$commit_time")
     (
-        cd "$folder" || exit 1
-        unset SOURCE_DATE_EPOCH
-        [[ $epoch == with-epoch ]] && export SOURCE_DATE_EPOCH=$commit_time
-        cmake --preset windows -DKNOBELWIX_TESTS=OFF >/dev/null &&
-            cmake --build --preset windows -j "$jobs" >/dev/null &&
-            cd build/windows && cpack -G ZIP -B "$folder.out" >/dev/null
+        cd "$folder" &&
+            in_surroundings "$1" env "${epoch[@]}" bash -c '
+                cmake --preset windows -DKNOBELWIX_TESTS=OFF >/dev/null &&
+                    cmake --build --preset windows -j "$1" >/dev/null &&
+                    cd build/windows && cpack -G ZIP -B "$2" >/dev/null' build "$jobs" "$folder.out"
     ) >"$folder.log" 2>&1
 }
 
-build "${folders[0]}" with-epoch &
+build 0 &
 first=$!
-build "${folders[1]}" &
+build 1 &
 second=$!
 wait_for_both_builds "$first" "$second" "the program and its ZIP"
 
@@ -45,10 +48,7 @@ for file in build/windows/Knobelwix.exe build/windows/Knobelwix.exe.debug zip; d
     else
         pair=("${folders[0]}/$file" "${folders[1]}/$file")
     fi
-    if ! same_in_both_builds "${pair[@]}"; then
-        cmp --verbose "${pair[@]}" | head -n 5
-        status=1
-    fi
+    same_in_both_builds "${pair[@]}" || status=1
 done
 
 stamp=$("$objdump" -p "${folders[1]}/build/windows/Knobelwix.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
@@ -59,8 +59,8 @@ fi
 python3 - "${folders[1]}".out/*.zip "$commit_time" <<'PYTHON' || status=1
 import sys, time, zipfile
 archive, epoch = sys.argv[1], int(sys.argv[2])
-# A ZIP entry's time is a local time in two-second steps.
-expected = time.localtime(epoch - epoch % 2)[:6]
+# A ZIP entry's time is a time of day in two-second steps, UTC's whatever the builder's zone.
+expected = time.gmtime(epoch - epoch % 2)[:6]
 wrong = [(i.filename, i.date_time) for i in zipfile.ZipFile(archive).infolist()
          if i.date_time != expected]
 if wrong:

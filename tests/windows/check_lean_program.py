@@ -3,18 +3,20 @@
 
 usage: check_lean_program.py PROGRAM.exe PROGRAM.map
 
-Fails when the stripped program is larger than 256 KiB, or when the linker took in one of the
+Fails when the stripped program is larger than 150 KiB, or when the linker took in one of the
 members of the static run-time that the program replaces (platform/win32/LeanRuntime.cpp): the
 verbose terminate handler with the name demangler and the C library's printf behind it, and the
 library's throw helpers with the standard exception classes and the old copy-on-write string
-they carry, and libssp's set-up of the stack guard, which loads the CryptoAPI. The map's list of archive members included names each with the reason it came in.
+they carry, and libssp's set-up of the stack guard, which loads the CryptoAPI; nor winpthreads,
+which the other thread model of GCC brings. The map's list of archive members included names
+each with the reason it came in.
 """
 
 import os
 import re
 import sys
 
-BUDGET = 256 * 1024
+BUDGET = 150 * 1024
 UNWANTED = {
     "vterminate.o": "the verbose terminate handler",
     "cp-demangle.o": "the name demangler",
@@ -23,6 +25,7 @@ UNWANTED = {
     "cow-string-inst.o": "the copy-on-write string",
     "lib32_libmingwex_a-mingw_pformat.o": "MinGW's printf",
     "ssp.o": "libssp's guard set-up through the CryptoAPI",
+    "libwinpthread_la-thread.o": "winpthreads, which a program of one thread has no use for",
 }
 
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Drives Knobelwix.exe under Wine on its own X display the way a user does.
 
-usage: knobelwix_wine_e2e.py PROGRAM PROBE PREFIX ARTIFACT_DIR SCENARIO
+usage: knobelwix_wine_e2e.py PROGRAM PROBE PREFIX POOL_SIZE ARTIFACT_DIR SCENARIO
 
-PROGRAM is Knobelwix.exe, PROBE window_probe.exe, PREFIX the test run's Wine prefix (scenario
-"prefix" makes it once; the others reuse it, one at a time). Keys are real key events (XTEST)
-sent to the window that has the focus; what the windows are made of is read on the Windows side
-by the probe. On failure the screen goes to ARTIFACT_DIR/e2e-wine-SCENARIO-failure.png.
+PROGRAM is Knobelwix.exe, PROBE window_probe.exe, PREFIX the first of the test run's POOL_SIZE
+Wine prefixes (scenario "prefix" makes them once; each of the others takes one that no other
+scenario uses, so that as many run at a time as there are prefixes). Keys are real key events
+(XTEST) sent to the window that has the focus; what the windows are made of is read on the
+Windows side by the probe. On failure the screen goes to
+ARTIFACT_DIR/e2e-wine-SCENARIO-failure.png.
 """
 
 import os
@@ -711,12 +713,12 @@ SESSION_OPTIONS = {"minimise-desktop": {"desktop": "1024x768"}}
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) != 7 or not argv[4].isdigit():
         print(__doc__, file=sys.stderr)
         return 2
-    exe, probe, prefix, artifacts, scenario = argv[1:]
+    exe, probe, first_prefix, pool_size, artifacts, scenario = argv[1:]
     if scenario == "prefix":
-        ws.make_prefix(prefix)
+        ws.make_prefix_pool(first_prefix, int(pool_size))
         return 0
     if scenario not in SCENARIOS:
         print(f"unknown scenario {scenario!r}; known: prefix, {', '.join(SCENARIOS)}",
@@ -737,8 +739,9 @@ def main(argv):
                 for run in runs if run.process is not None]
 
     options = SESSION_OPTIONS.get(scenario, {})
-    return run_scenario(f"wine-{scenario}", artifacts,
-                        lambda: WineSession(prefix, probe, **options), play, details)
+    with ws.prefix_of_pool(first_prefix, int(pool_size)) as prefix:
+        return run_scenario(f"wine-{scenario}", artifacts,
+                            lambda: WineSession(prefix, probe, **options), play, details)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@ that reads it from outside as any Windows tool does; the clipboard too, so a cop
 its exact line ends. Python's standard library only.
 """
 
+import contextlib
+import fcntl
 import json
 import os
 import re
@@ -100,6 +102,54 @@ def make_prefix(prefix):
             os.symlink(os.path.join(WINE_FONTS, name), target)
     with open(stamp, "w"):
         pass
+
+
+def pool_prefixes(first, size):
+    """The prefixes of a pool of `size`: `first`, then `first`-2 and on beside it."""
+    return [first] + [f"{first}-{number}" for number in range(2, size + 1)]
+
+
+def make_prefix_pool(first, size):
+    """Makes the pool's prefixes once, the first with wineboot and the others as its copies,
+    which spares each the half a minute of processor time that wineboot takes; later runs find
+    their stamps and reuse them."""
+    make_prefix(first)
+    for prefix in pool_prefixes(first, size)[1:]:
+        if os.path.exists(os.path.join(prefix, PREFIX_STAMP)):
+            continue
+        shutil.rmtree(prefix, ignore_errors=True)
+        # A copy made in a folder beside it and renamed when whole: a copy that broke off is
+        # never taken for a prefix.
+        partial = prefix + ".partial"
+        shutil.rmtree(partial, ignore_errors=True)
+        shutil.copytree(first, partial, symlinks=True)
+        os.rename(partial, prefix)
+
+
+@contextlib.contextmanager
+def prefix_of_pool(first, size, timeout=150.0):
+    """A prefix of the pool that no other test uses, held by a lock on a file beside it until
+    the `with` ends: one Wine server serves one display at a time, and a scenario changes its
+    prefix's settings for its own run. Waits while every prefix is taken."""
+    prefixes = pool_prefixes(first, size)
+    deadline = time.monotonic() + timeout
+    while True:
+        for prefix in prefixes:
+            lock = open(prefix + ".lock", "w")
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                lock.close()
+                continue
+            try:
+                yield prefix
+            finally:
+                lock.close()
+            return
+        if time.monotonic() > deadline:
+            raise HarnessError(f"every one of the {size} Wine prefixes stayed taken for "
+                               f"{timeout:g} s")
+        time.sleep(0.2)
 
 
 class WineSession(XSession):
