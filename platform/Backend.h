@@ -82,8 +82,8 @@
 //                          (BitBtnKinds.h: glyph, greyed twin, default) and labels sized to
 //                          their text, and scales the layout by ScaleLayout (LayoutScaling.h)
 //                          before the first showing: each control's bounds (in its parent, or
-//                          windowBounds in the window), its own font's height (fontHeight, 0
-//                          where it takes its parent's) or the height it shows (shownFontHeight)
+//                          in the window by WindowBounds), its own font's height (fontHeight, 0
+//                          where it takes its parent's) or the height it shows (ShownFontHeight)
 //   TForm::~TForm()        frees the window and the controls' sides
 //   TForm::Show()          shows the window; the first showing centres it (CentredPosition,
 //                          BoxRules.h) when the layout says so and gives the focus to
@@ -112,11 +112,11 @@
 //     BoxButtonSize, at most BoxTextWidthLimit wide and BoxTextHeightLimit high, wide enough for
 //     the caption bar to show the caption whole (CaptionBarWidth where a window manager draws
 //     the bar; a backend that draws the bar itself measures it), centred by CentredPosition,
-//     run modal, the focus given back. A box window that must stand arranged as soon as it is
-//     made calls ArrangeBoxWindow at the end of its constructor; RunBox then leaves it. While a
-//     box is up the backend hands its keys to TBoxWindow::TakeCopyKey, which beeps and copies
-//     BoxCopyText on Ctrl+C; a system box that is no box window of the backend's takes its copy
-//     from BoxCopyForKey. Enter and Escape press its OK.
+//     run modal until it has closed and the focus is back where it was. A box window that must
+//     stand arranged as soon as it is made calls ArrangeBoxWindow at the end of its constructor;
+//     RunBox then leaves it. While a box is up the backend hands its keys to
+//     TBoxWindow::TakeCopyKey, which beeps and copies BoxCopyText on Ctrl+C; a system box that is
+//     no box window of the backend's takes its copy from BoxCopyOf. Enter and Escape press its OK.
 //   The scaling: ScaleLayout (LayoutScaling.h) gives every bound and font height.
 //
 // OPTIONAL, WITH THE SHARED FALLBACK (TBackendParts, TBoxWindow's members with a body):
@@ -126,10 +126,6 @@
 //   TBoxWindow::ButtonMinimumWidth the system's least width -> BoxButtonSize's alone
 //   TBoxWindow::CaptionClientWidth the bar's measured width -> CaptionBarWidth's estimate
 //   TBoxWindow::FrameSize          the frame around a box   -> none (a window manager's frame)
-//   TBoxWindow::FocusBack          the focus given back     -> the toolkit's own
-//   TBoxWindow::Beep, PutOnClipboard  the copy key's        -> none, where the toolkit's own
-//                                                               script copies CopyText()
-//   TBoxWindow::ButtonLabels       the buttons' labels      -> "OK"
 //
 // THE BEHAVIOURS every backend owes, and the shared rule or text each uses:
 //   start-up show state   the main form shows as the system asks a program to start (Windows'

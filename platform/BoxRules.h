@@ -2,10 +2,9 @@
 
 #include "Geometry.h"
 
-#include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The rules of the message boxes that do not depend on a toolkit: where icon, text and button go,
 // how wide the text may be, where a window stands on the screen, and the Ctrl+C copy.
@@ -107,10 +106,8 @@ constexpr bool IsBoxCopyKey(char letter, bool shift, bool ctrl, bool alt)
 // removed), the rule; every line ends with CR LF, the text's own lines too (whether the text
 // breaks them with CR, LF or CR LF).
 std::string BoxCopyText(std::string_view caption, std::string_view text,
-                        const std::vector<std::string>& buttons);
+                        std::initializer_list<std::string_view> buttons);
 
-// The copy key of a box with one OK button that is not a box window of the backend's (the
-// system's standard box): what the key puts on the clipboard, BoxCopyText, when it is the copy
-// key (IsBoxCopyKey, `letter` in upper case), or nothing. The backend beeps and copies it.
-std::optional<std::string> BoxCopyForKey(std::string_view caption, std::string_view text,
-                                         char letter, bool shift, bool ctrl, bool alt);
+// The copy of a box with one OK button (BoxCopyText), which its copy key puts on the clipboard;
+// for a box that is no box window of the backend's (the system's standard box) as well.
+std::string BoxCopyOf(std::string_view caption, std::string_view text);

@@ -62,26 +62,22 @@ public:
     // Puts the parts where the arrangement says, sizes the client area, and puts the window's
     // frame with its top-left corner at `frameCorner`.
     virtual void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) = 0;
-    // Shows the box modal to the application and returns once it has closed.
+    // Shows the box modal to the application and returns once it has closed and the window and
+    // the control that had the focus before it have it back.
     virtual void RunModal() = 0;
-    // Gives the focus back to the window and the control that had it before the box. The
-    // fallback does nothing, for a toolkit that does it itself.
-    virtual void FocusBack() {}
 
     // The copy key. A backend hands the box's keys to TakeCopyKey, which beeps and copies
-    // through these two; the fallback does nothing, for a toolkit that takes the copy key in a
-    // script of its own, which it gives CopyText() when it makes the box.
-    virtual void Beep() {}
+    // through these two; a toolkit that takes the copy key in a script of its own gives that
+    // script CopyText() when it makes the box, and these two then do nothing.
+    virtual void Beep() = 0;
     // Puts the Windows-1252 text on the clipboard, a NUL shown as in the box.
-    virtual void PutOnClipboard(const std::string& /*text*/) {}
-    // The labels of the box's buttons as they are shown, for its copy.
-    virtual std::vector<std::string> ButtonLabels() const { return {kBoxOkCaption}; }
+    virtual void PutOnClipboard(const std::string& text) = 0;
 
     // For the backend's key handling while the box is up: the copy key (IsBoxCopyKey, `letter`
     // the key's letter in upper case) beeps and puts CopyText() on the clipboard. Returns
     // whether the key was the copy key, which goes no further.
     bool TakeCopyKey(char letter, bool shift, bool ctrl, bool alt);
-    // What the copy key puts on the clipboard (BoxCopyText), Windows-1252.
+    // What the copy key puts on the clipboard (BoxCopyOf), Windows-1252.
     std::string CopyText() const;
 
 private:
@@ -100,5 +96,5 @@ private:
 void ArrangeBoxWindow(TBoxWindow& box);
 
 // The box recipe, which TMessageForm::Execute and the standard box's fallback run: arranges the
-// box (ArrangeBoxWindow), runs it and gives the focus back.
+// box (ArrangeBoxWindow) and runs it.
 void RunBox(TBoxWindow& box);

@@ -11,24 +11,26 @@ TScaledLayout ScaleLayout(const TFormDescription& layout, int pixelsPerInch,
     const TScale& scale = scaled.scale;
     scaled.client = {scale(layout.bounds.width), scale(layout.bounds.height)};
     scaled.controls.reserve(layout.controls.size());
-    // Parents come before their children, so a parent's shown font and window bounds are known
-    // when its children are scaled.
-    for (const TControlDescription& control : layout.controls) {
-        TScaledControl scaledControl{Scaled(control.bounds, scale),
-                                     control.hasFont ? scale(control.font.height) : 0,
-                                     scaled.windowFontHeight,
-                                     {}};
-        scaledControl.windowBounds = scaledControl.bounds;
-        if (control.parent >= 0) {
-            const TScaledControl& parent =
-                scaled.controls.at(static_cast<std::size_t>(control.parent));
-            scaledControl.shownFontHeight = parent.shownFontHeight;
-            scaledControl.windowBounds.left += parent.windowBounds.left;
-            scaledControl.windowBounds.top += parent.windowBounds.top;
-        }
-        if (control.hasFont)
-            scaledControl.shownFontHeight = scaledControl.fontHeight;
-        scaled.controls.push_back(scaledControl);
-    }
+    for (const TControlDescription& control : layout.controls)
+        scaled.controls.push_back(
+            {Scaled(control.bounds, scale), control.hasFont ? scale(control.font.height) : 0});
     return scaled;
+}
+
+int ShownFontHeight(const TFormDescription& layout, const TScaledLayout& scaled, std::size_t index)
+{
+    for (int at = static_cast<int>(index); at >= 0; at = layout.controls[at].parent)
+        if (layout.controls[at].hasFont)
+            return scaled.controls[at].fontHeight;
+    return scaled.windowFontHeight;
+}
+
+TBounds WindowBounds(const TFormDescription& layout, const TScaledLayout& scaled, std::size_t index)
+{
+    TBounds bounds = scaled.controls[index].bounds;
+    for (int at = layout.controls[index].parent; at >= 0; at = layout.controls[at].parent) {
+        bounds.left += scaled.controls[at].bounds.left;
+        bounds.top += scaled.controls[at].bounds.top;
+    }
+    return bounds;
 }

@@ -44,11 +44,6 @@ constexpr TBounds Scaled(const TBounds& bounds, TScale scale)
 struct TScaledControl {
     TBounds bounds; // in its parent's client area, as the layout gives it
     int fontHeight; // 0 for a control without a font of its own, which takes its parent's
-    // The height of the font the control shows: its own, or else its nearest ancestor's, or
-    // else the window font's; for a toolkit whose controls do not take their parent's font.
-    int shownFontHeight;
-    // The bounds in the window's client area, for a toolkit that places every control there.
-    TBounds windowBounds;
 };
 struct TScaledLayout {
     int windowFontHeight;
@@ -62,3 +57,11 @@ struct TScaledLayout {
 // (0 or less) leaves the layout at its stored size.
 TScaledLayout ScaleLayout(const TFormDescription& layout, int pixelsPerInch,
                           const std::function<int(int windowFontHeight)>& zeroHeight);
+
+// For a toolkit whose controls do not take their parent's font: the height of the font that the
+// control at that index shows, its own, or else its nearest ancestor's, or else the window font's.
+int ShownFontHeight(const TFormDescription& layout, const TScaledLayout& scaled, std::size_t index);
+// For a toolkit that places every control in the window's client area: the control's bounds
+// there, its parents' corners added.
+TBounds WindowBounds(const TFormDescription& layout, const TScaledLayout& scaled,
+                     std::size_t index);

@@ -36,7 +36,6 @@ void RunBox(TBoxWindow& box)
 {
     ArrangeBoxWindow(box);
     box.RunModal();
-    box.FocusBack();
 }
 
 bool TBoxWindow::TakeCopyKey(char letter, bool shift, bool ctrl, bool alt)
@@ -50,7 +49,7 @@ bool TBoxWindow::TakeCopyKey(char letter, bool shift, bool ctrl, bool alt)
 
 std::string TBoxWindow::CopyText() const
 {
-    return BoxCopyText(m_caption, m_text, ButtonLabels());
+    return BoxCopyOf(m_caption, m_text);
 }
 
 void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)

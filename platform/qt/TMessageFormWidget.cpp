@@ -158,11 +158,6 @@ void TMessageFormWidget::PutOnClipboard(const std::string& text)
     PutBoxCopyOnClipboard(text);
 }
 
-std::vector<std::string> TMessageFormWidget::ButtonLabels() const
-{
-    return {ToCp1252(m_ok->text())};
-}
-
 bool TMessageFormWidget::TakeCopyKeyOf(const TBoxKey& key)
 {
     return TakeCopyKey(key.letter, key.shift, key.ctrl, key.alt);

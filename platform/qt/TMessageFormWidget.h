@@ -37,7 +37,6 @@ public:
     void RunModal() override;
     void Beep() override;
     void PutOnClipboard(const std::string& text) override;
-    std::vector<std::string> ButtonLabels() const override;
 
 protected:
     bool TakeCopyKeyOf(const TBoxKey& key) override;

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -96,11 +95,9 @@ void TStandardMessageBox::Execute(const std::string& caption, TMessageIcon icon,
 
 bool TStandardMessageBox::TakeCopyKeyOf(const TBoxKey& key)
 {
-    const std::optional<std::string> copy =
-        BoxCopyForKey(Caption(), Text(), key.letter, key.shift, key.ctrl, key.alt);
-    if (!copy)
+    if (!IsBoxCopyKey(key.letter, key.shift, key.ctrl, key.alt))
         return false;
     QApplication::beep();
-    PutBoxCopyOnClipboard(*copy);
+    PutBoxCopyOnClipboard(BoxCopyOf(Caption(), Text()));
     return true;
 }

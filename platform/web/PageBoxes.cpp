@@ -91,6 +91,9 @@ public:
         JsArrangeBox(m_id, bounds.data());
     }
     void RunModal() override { JsRunBox(m_id); }
+    // The page's own key handler beeps and copies (CopyText, given as the box is made).
+    void Beep() override {}
+    void PutOnClipboard(const std::string&) override {}
 
 private:
     // The page measures everything at once, the text at the limits given last (at first, those

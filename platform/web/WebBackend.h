@@ -40,7 +40,7 @@
 //   [x] boxes: page dialogs (NewPageBox) that the page measures, draws with its caption bar and
 //       centres; the standard box the same with the role of an alert
 //   [ ] text cut with "…": a long text is cut at two thirds of the viewport, without the mark
-//   [ ] beep and clipboard through the box window: the page's script copies (CopyText)
+//   [ ] beep and clipboard through the box window: the page's own script copies (CopyText)
 //   [x] keys: the page's script asks the form's key dispatch for every key, Tab included; a Tab
 //       past the ends of a window embedded in another page leaves it
 //   [x] default frame: the form's owner of it names the framed button on every focus move

@@ -36,7 +36,6 @@
 #include "WideText.h"
 #include "WindowClass.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -148,11 +147,10 @@ LRESULT CALLBACK SystemBoxKeys(int code, WPARAM wParam, LPARAM lParam)
     if (code == MSGF_DIALOGBOX && g_systemBox && message.message == WM_KEYDOWN &&
         message.wParam == 'C') {
         const TModifiers modifiers = CurrentModifiers();
-        if (const std::optional<std::string> copy =
-                BoxCopyForKey(g_systemBox->caption, g_systemBox->text, 'C', modifiers.shift,
-                              modifiers.ctrl, modifiers.alt)) {
+        if (IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt)) {
             MessageBeep(0);
-            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT), WideFromCp1252(*copy));
+            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT),
+                               WideFromCp1252(BoxCopyOf(g_systemBox->caption, g_systemBox->text)));
             return TRUE; // the box does not see the key
         }
     }

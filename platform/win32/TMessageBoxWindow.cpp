@@ -43,12 +43,15 @@ public:
     ~TMessageBoxWindow() override;
 
     int LineHeight() const override { return m_lineHeight; }
-    TSize ButtonSizeHint() const override;
-    int ButtonMinimumWidth() const override;
+    TSize ButtonSizeHint() const override
+    {
+        return {m_okWidth, static_cast<int>(m_dialogButton.cy)};
+    }
+    int ButtonMinimumWidth() const override { return static_cast<int>(m_dialogButton.cx); }
     TBounds ScreenArea() const override;
     TSize LayOutText(int widthLimit, int heightLimit) override;
     int CaptionBarHeight() const override { return GetSystemMetrics(SM_CYCAPTION); }
-    int CaptionTextWidth() const override;
+    int CaptionTextWidth() const override { return m_captionWidth; }
     TSize FrameSize(TSize client) const override;
     void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) override;
     void RunModal() override;
@@ -65,17 +68,15 @@ public:
 
 private:
     void Paint();
-    // Windows' own dialog button in the box's font.
-    SIZE DialogButton() const;
-    // Measures a text in the box's own device context, where it is drawn.
-    SIZE Measure(HFONT font, const std::wstring& text, int wrapWidth = 0) const;
 
     std::wstring m_wideText;
     HICON m_icon = nullptr;
     HFONT m_font = nullptr;
     NONCLIENTMETRICSW m_metrics{};
     int m_lineHeight = 0;
-    int m_averageCharWidth = 0;
+    SIZE m_dialogButton{}; // Windows' own dialog button in the box's font, the least width
+    int m_okWidth = 0;
+    int m_captionWidth = 0;
     TBoxArrangement m_arrangement{};
     HWND m_window = nullptr;
     HWND m_ok = nullptr;
@@ -145,43 +146,32 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
     else if (icon == TMessageIcon::Error)
         m_icon = LoadIconW(nullptr, IDI_ERROR);
 
+    // All but the text measured at once in the box's device context: the text waits for the
+    // width the box recipe gives it.
     const HDC dc = GetDC(m_window);
     const HGDIOBJ previous = SelectObject(dc, m_font);
     TEXTMETRICW textMetrics{};
     GetTextMetricsW(dc, &textMetrics);
     SelectObject(dc, previous);
-    ReleaseDC(m_window, dc);
     m_lineHeight = textMetrics.tmHeight;
-    m_averageCharWidth = textMetrics.tmAveCharWidth;
+    m_dialogButton = DialogButtonSize(dc, m_font, m_lineHeight);
+    // The OK caption with an average letter to either side.
+    m_okWidth = static_cast<int>(::Measure(dc, m_font, WideFromCp1252(kBoxOkCaption)).cx) +
+                2 * textMetrics.tmAveCharWidth;
+    // Windows draws only the close box here, but a window manager that frames the box (Wine's,
+    // for one) may draw minimise and maximise too, and in a title font of its own; so the
+    // caption is measured in the larger of the system's caption font and a bold message font.
+    const HFONT captionFont = CreateFontIndirectW(&m_metrics.lfCaptionFont);
+    LOGFONTW boldMessage = m_metrics.lfMessageFont;
+    boldMessage.lfWeight = FW_BOLD;
+    const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
+    const std::wstring wideCaption = WideFromCp1252(caption);
+    m_captionWidth = static_cast<int>(std::max(::Measure(dc, captionFont, wideCaption).cx,
+                                               ::Measure(dc, boldMessageFont, wideCaption).cx));
+    DeleteObject(boldMessageFont);
+    DeleteObject(captionFont);
+    ReleaseDC(m_window, dc);
     TKeyTarget::Attach(m_window, &m_keys);
-}
-
-SIZE TMessageBoxWindow::Measure(HFONT font, const std::wstring& text, int wrapWidth) const
-{
-    const HDC dc = GetDC(m_window);
-    const SIZE size = ::Measure(dc, font, text, wrapWidth);
-    ReleaseDC(m_window, dc);
-    return size;
-}
-
-SIZE TMessageBoxWindow::DialogButton() const
-{
-    const HDC dc = GetDC(m_window);
-    const SIZE size = DialogButtonSize(dc, m_font, m_lineHeight);
-    ReleaseDC(m_window, dc);
-    return size;
-}
-
-TSize TMessageBoxWindow::ButtonSizeHint() const
-{
-    // The OK caption with an average letter to either side, as high as Windows' own button.
-    const SIZE ok = Measure(m_font, WideFromCp1252(kBoxOkCaption));
-    return {static_cast<int>(ok.cx) + 2 * m_averageCharWidth, static_cast<int>(DialogButton().cy)};
-}
-
-int TMessageBoxWindow::ButtonMinimumWidth() const
-{
-    return static_cast<int>(DialogButton().cx);
 }
 
 TBounds TMessageBoxWindow::ScreenArea() const
@@ -192,25 +182,10 @@ TBounds TMessageBoxWindow::ScreenArea() const
 TSize TMessageBoxWindow::LayOutText(int widthLimit, int)
 {
     // Wrapped, never cut: the box grows with its text.
-    const SIZE size = Measure(m_font, m_wideText, widthLimit);
+    const HDC dc = GetDC(m_window);
+    const SIZE size = ::Measure(dc, m_font, m_wideText, widthLimit);
+    ReleaseDC(m_window, dc);
     return {size.cx, size.cy};
-}
-
-int TMessageBoxWindow::CaptionTextWidth() const
-{
-    // Windows draws only the close box here, but a window manager that frames the box (Wine's,
-    // for one) may draw minimise and maximise too, and in a title font of its own; so the
-    // caption is measured in the larger of the system's caption font and a bold message font.
-    const HFONT captionFont = CreateFontIndirectW(&m_metrics.lfCaptionFont);
-    LOGFONTW boldMessage = m_metrics.lfMessageFont;
-    boldMessage.lfWeight = FW_BOLD;
-    const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
-    const std::wstring caption = WideFromCp1252(Caption());
-    const LONG width =
-        std::max(Measure(captionFont, caption).cx, Measure(boldMessageFont, caption).cx);
-    DeleteObject(boldMessageFont);
-    DeleteObject(captionFont);
-    return static_cast<int>(width);
 }
 
 TSize TMessageBoxWindow::FrameSize(TSize client) const

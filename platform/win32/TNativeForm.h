@@ -35,7 +35,7 @@ public:
 class TNativeForm final : public TKeyTarget {
 public:
     explicit TNativeForm(TForm& form);
-    ~TNativeForm() override;
+    ~TNativeForm();
 
     TForm& form;
     HWND window = nullptr;

@@ -86,11 +86,9 @@ TEST(BoxRecipe, TheStandardBoxIsTheBackendsOwnWhereItHasOne)
     EXPECT_EQ(shown[0].text, "kaputt");
 }
 
-TEST(BoxRecipe, TheSystemBoxsCopyKeyCopiesTheSameText)
+TEST(BoxRecipe, TheSystemBoxsCopyIsTheSameAsTheBoxWindows)
 {
-    EXPECT_EQ(BoxCopyForKey("Knobelwix", "kaputt", 'C', false, true, false),
-              ExpectedBoxCopy("Knobelwix", "kaputt"));
-    EXPECT_EQ(BoxCopyForKey("Knobelwix", "kaputt", 'C', false, true, true), std::nullopt);
+    EXPECT_EQ(BoxCopyOf("Knobelwix", "kaputt"), ExpectedBoxCopy("Knobelwix", "kaputt"));
 }
 
 namespace {
@@ -123,10 +121,10 @@ public:
         corner = frameCorner;
     }
     void RunModal() override { ++ran; }
-    void FocusBack() override { focusBackAfterRun = ran == 1; }
+    void Beep() override {}
+    void PutOnClipboard(const std::string&) override {}
 
     int widthAsked = 0, heightAsked = 0, arranged = 0, ran = 0;
-    bool focusBackAfterRun = false;
     TSize client{};
     TBounds button{};
     TPoint corner{};
@@ -141,7 +139,6 @@ TEST(BoxRecipe, TakesEachOptionalPartWhereTheBackendHasOne)
     RunBox(box);
     EXPECT_EQ(box.arranged, 1) << "arranged once, also when arranged before it runs";
     EXPECT_EQ(box.ran, 1);
-    EXPECT_TRUE(box.focusBackAfterRun);
 
     // The text is limited by the work area, less the frame, margins, gap and button.
     EXPECT_EQ(box.widthAsked, 300);

@@ -111,14 +111,14 @@ TEST(LayoutScaling, TheWholeLayoutIsScaledOnceFromTheDensityAndTheMeasuredZero)
     EXPECT_EQ(large.controls[0].fontHeight, 14) << "a font of its own grows with the layout";
     EXPECT_EQ(large.controls[1].bounds.width, 117);
     EXPECT_EQ(large.controls[1].fontHeight, 0) << "without one it takes its parent's";
-    EXPECT_EQ(large.controls[0].shownFontHeight, 14);
-    EXPECT_EQ(large.controls[1].shownFontHeight, 14) << "the parent's, resolved";
+    EXPECT_EQ(ShownFontHeight(layout, large, 0), 14);
+    EXPECT_EQ(ShownFontHeight(layout, large, 1), 14) << "the parent's, resolved";
     // The button's window bounds add its group box's corner: (10, 101) + (170, 44).
     EXPECT_EQ(large.controls[1].bounds.left, 170);
-    EXPECT_EQ(large.controls[1].windowBounds.left, 180);
-    EXPECT_EQ(large.controls[1].windowBounds.top, 145);
-    EXPECT_EQ(large.controls[1].windowBounds.width, 117);
-    EXPECT_EQ(large.controls[0].windowBounds.top, 101) << "a child of the form as it is";
+    EXPECT_EQ(WindowBounds(layout, large, 1).left, 180);
+    EXPECT_EQ(WindowBounds(layout, large, 1).top, 145);
+    EXPECT_EQ(WindowBounds(layout, large, 1).width, 117);
+    EXPECT_EQ(WindowBounds(layout, large, 0).top, 101) << "a child of the form as it is";
 
     for (const int measured : {13, 0, -1}) {
         const TScaledLayout same = ScaleLayout(layout, 96, [=](int) { return measured; });
@@ -141,7 +141,7 @@ TEST(LayoutScaling, TheWholeLayoutIsScaledOnceFromTheDensityAndTheMeasuredZero)
     layout.controls = kPlain;
     const TScaledLayout plain = ScaleLayout(layout, 144, [](int) { return 20; });
     EXPECT_EQ(plain.controls[0].fontHeight, 0);
-    EXPECT_EQ(plain.controls[0].shownFontHeight, 17);
+    EXPECT_EQ(ShownFontHeight(layout, plain, 0), 17);
 }
 
 TEST(FontStandIns, NameTheFacesForTheLayoutsFamiliesAndNarrowTheLargeSans)
