@@ -72,17 +72,19 @@ add_custom_command(OUTPUT ${site}/index.html
 # writes the time in each font's header from SOURCE_DATE_EPOCH, the commit's time.
 set(fonts ${site}/fonts)
 set(subset ${CMAKE_CURRENT_SOURCE_DIR}/site/subset_fonts.py)
+# "Arial" only sets the heading, whose text the layout holds: its face keeps only those letters.
+set(layout ${PROJECT_SOURCE_DIR}/ui/uKnobelwix.ui)
 set(font_files ${fonts}/KnobelwixSans.woff2 ${fonts}/KnobelwixSans-Bold.woff2
                ${fonts}/KnobelwixHeading-Bold.woff2)
 add_custom_command(
     OUTPUT ${font_files}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/run_with_source_date_epoch.cmake
-            ${KNOBELWIX_FONTTOOLS_PYTHON} ${subset} ${fonts}
+            ${KNOBELWIX_FONTTOOLS_PYTHON} ${subset} ${fonts} --layout ${layout}
             "${KNOBELWIX_FONT_DejaVuSansCondensed}=KnobelwixSans.woff2=Knobelwix Sans"
             "${KNOBELWIX_FONT_DejaVuSansCondensed_Bold}=KnobelwixSans-Bold.woff2=Knobelwix Sans"
-            "${KNOBELWIX_FONT_LiberationSans_Bold}=KnobelwixHeading-Bold.woff2=Knobelwix Heading"
-    DEPENDS ${subset} ${PROJECT_SOURCE_DIR}/cmake/run_with_source_date_epoch.cmake
+            "${KNOBELWIX_FONT_LiberationSans_Bold}=KnobelwixHeading-Bold.woff2=Knobelwix Heading=Arial"
+    DEPENDS ${subset} ${layout} ${PROJECT_SOURCE_DIR}/cmake/run_with_source_date_epoch.cmake
             ${KNOBELWIX_FONT_DejaVuSansCondensed}
             ${KNOBELWIX_FONT_DejaVuSansCondensed_Bold} ${KNOBELWIX_FONT_LiberationSans_Bold}
     COMMENT "Cutting the page's fonts down to Windows-1252"
