@@ -104,8 +104,13 @@ class ChromiumSession(BrowserSession):
     def _start_browser(self, profile):
         pipe = Pipe()
         try:
+            # Not pass_fds=(3, 4): subprocess would ask the parent's 3 and 4 to stay open, and
+            # while another thread opens and closes files (a second browser starting beside this
+            # one) either may be closed just then, which fails the start with EBADF. Python's own
+            # descriptors are not inherited anyway; the child's 3 and 4 are the pipe's, put there
+            # by child_setup after the fork.
             self.process = self._serve(self.chromium_arguments(profile), self.name,
-                                       pass_fds=(3, 4), child_setup=pipe.child_setup)
+                                       close_fds=False, child_setup=pipe.child_setup)
         except BaseException:
             pipe.close()
             raise

@@ -18,10 +18,11 @@ package=(build-essential dpkg-dev debhelper libgtest-dev desktop-file-utils apps
 # fonts ("MS Sans Serif" and the system's faces), which the window is laid out in.
 windows=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine)
 # The browser build: Emscripten, Pillow for the images, fontTools with Brotli to cut the fonts
-# down to WOFF2, and the faces the page serves; GoogleTest's sources for the tests under Node,
+# down to WOFF2, terser to minify the page's scripts, and the faces the page serves; GoogleTest's
+# sources for the tests under Node,
 # and Chromium and Firefox ESR, in which the browser tests walk the page headless (Firefox through
 # its WebDriver BiDi WebSocket, which python3-websocket speaks).
-web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli
+web=(emscripten cmake make python3 python3-pil python3-fonttools python3-brotli node-terser
      fonts-dejavu-extra fonts-liberation2 googletest chromium firefox-esr python3-websocket)
 # x11-xserver-utils brings xrandr, which splits Xvfb's screen into two monitors. dbus-x11 brings
 # dbus-launch, which libdbus starts when there is no session bus: the end-to-end test of a start

@@ -29,9 +29,35 @@ foreach(face IN ITEMS DejaVuSansCondensed DejaVuSansCondensed-Bold LiberationSan
               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 endforeach()
 
-# The page's own files, copied as they are; index.html is the page again.
-set(page_files)
-foreach(file IN ITEMS Knobelwix.html Knobelwix.css start.js)
+# terser (Debian: node-terser) minifies the page's scripts, through minify_script.js.
+function(knobelwix_node_has_terser result candidate)
+    execute_process(COMMAND env NODE_PATH=${KNOBELWIX_NODE_PATH} ${candidate} -e "require('terser')"
+                    RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+    if(failed)
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+find_program(KNOBELWIX_TERSER_NODE NAMES node nodejs NAMES_PER_DIR NO_CMAKE_FIND_ROOT_PATH
+             VALIDATOR knobelwix_node_has_terser REQUIRED
+             DOC "Node.js that finds terser in KNOBELWIX_NODE_PATH (Debian: node-terser)")
+set(minify_script env NODE_PATH=${KNOBELWIX_NODE_PATH} ${KNOBELWIX_TERSER_NODE}
+    ${CMAKE_CURRENT_LIST_DIR}/site/minify_script.js)
+
+# The start script and the style sheet, minified: the window's first paint waits for both.
+set(page_files ${site}/start.js ${site}/Knobelwix.css)
+add_custom_command(OUTPUT ${site}/start.js
+                   COMMAND ${minify_script} ${page}/start.js ${site}/start.js
+                   DEPENDS ${page}/start.js ${CMAKE_CURRENT_LIST_DIR}/site/minify_script.js
+                   VERBATIM)
+set(minify_css ${CMAKE_CURRENT_LIST_DIR}/site/minify_css.py)
+add_custom_command(OUTPUT ${site}/Knobelwix.css
+                   COMMAND ${KNOBELWIX_FONTTOOLS_PYTHON} -B ${minify_css} ${page}/Knobelwix.css
+                           ${site}/Knobelwix.css
+                   DEPENDS ${page}/Knobelwix.css ${minify_css}
+                   VERBATIM)
+
+# The page itself, copied as it is; index.html is the page again.
+foreach(file IN ITEMS Knobelwix.html)
     list(APPEND page_files ${site}/${file})
     add_custom_command(OUTPUT ${site}/${file}
                        COMMAND ${CMAKE_COMMAND} -E copy ${page}/${file} ${site}/${file}
@@ -46,17 +72,19 @@ add_custom_command(OUTPUT ${site}/index.html
 # writes the time in each font's header from SOURCE_DATE_EPOCH, the commit's time.
 set(fonts ${site}/fonts)
 set(subset ${CMAKE_CURRENT_SOURCE_DIR}/site/subset_fonts.py)
+# "Arial" only sets the heading, whose text the layout holds: its face keeps only those letters.
+set(layout ${PROJECT_SOURCE_DIR}/ui/uKnobelwix.ui)
 set(font_files ${fonts}/KnobelwixSans.woff2 ${fonts}/KnobelwixSans-Bold.woff2
                ${fonts}/KnobelwixHeading-Bold.woff2)
 add_custom_command(
     OUTPUT ${font_files}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/run_with_source_date_epoch.cmake
-            ${KNOBELWIX_FONTTOOLS_PYTHON} ${subset} ${fonts}
+            ${KNOBELWIX_FONTTOOLS_PYTHON} ${subset} ${fonts} --layout ${layout}
             "${KNOBELWIX_FONT_DejaVuSansCondensed}=KnobelwixSans.woff2=Knobelwix Sans"
             "${KNOBELWIX_FONT_DejaVuSansCondensed_Bold}=KnobelwixSans-Bold.woff2=Knobelwix Sans"
-            "${KNOBELWIX_FONT_LiberationSans_Bold}=KnobelwixHeading-Bold.woff2=Knobelwix Heading"
-    DEPENDS ${subset} ${PROJECT_SOURCE_DIR}/cmake/run_with_source_date_epoch.cmake
+            "${KNOBELWIX_FONT_LiberationSans_Bold}=KnobelwixHeading-Bold.woff2=Knobelwix Heading=Arial"
+    DEPENDS ${subset} ${layout} ${PROJECT_SOURCE_DIR}/cmake/run_with_source_date_epoch.cmake
             ${KNOBELWIX_FONT_DejaVuSansCondensed}
             ${KNOBELWIX_FONT_DejaVuSansCondensed_Bold} ${KNOBELWIX_FONT_LiberationSans_Bold}
     COMMENT "Cutting the page's fonts down to Windows-1252"
@@ -89,8 +117,30 @@ endforeach()
 
 add_custom_target(knobelwix_site ALL DEPENDS ${page_files} ${font_files} ${image_files})
 
+# Emscripten leaves the names of its .js as written; once linked, the script is minified in
+# place (any program whose page waits for its .js, the benchmark's bare page too).
+function(knobelwix_web_minify program)
+    set(minify_script env NODE_PATH=${KNOBELWIX_NODE_PATH} ${KNOBELWIX_TERSER_NODE}
+        ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/site/minify_script.js)
+    add_custom_command(TARGET ${program} POST_BUILD
+                       COMMAND ${minify_script} $<TARGET_FILE:${program}>
+                               $<TARGET_FILE:${program}>
+                       VERBATIM)
+endfunction()
+
 # The program's module goes into the site beside the page.
+#
+# Asyncify would unwind and rewind the stack through every function of the program that
+# allocates or calls through a pointer (an exception's landing pad is such a call), which makes
+# the module a quarter larger; never_waits.txt names those that never wait for the page,
+# directly or through what they call: the library's strings, vectors, allocation and exception
+# support, and the program's conversions and layout arithmetic. A function that shows a box or
+# waits for an event must never be named there.
 function(knobelwix_web_site program)
+    set(never_waits ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/never_waits.txt)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${never_waits})
+    target_link_options(${program} PRIVATE -sASYNCIFY_REMOVE=@${never_waits})
     add_dependencies(${program} knobelwix_site)
+    knobelwix_web_minify(${program})
 endfunction()
