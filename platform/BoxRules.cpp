@@ -25,7 +25,7 @@ TBoxArrangement ArrangeBox(const TBoxContent& content)
 }
 
 std::string BoxCopyText(std::string_view caption, std::string_view text,
-                        const std::vector<std::string>& buttons)
+                        std::initializer_list<std::string_view> buttons)
 {
     const std::string rule(27, '-');
     constexpr std::string_view kLineEnd = "\r\n";
@@ -38,7 +38,7 @@ std::string BoxCopyText(std::string_view caption, std::string_view text,
     copy += kLineEnd;
     copy += rule;
     copy += kLineEnd;
-    for (const std::string& label : buttons) {
+    for (const std::string_view label : buttons) {
         for (const char c : label)
             if (c != '&')
                 copy += c;
@@ -66,4 +66,9 @@ std::string WithLineBreaks(std::string_view text, std::string_view lineBreak)
         }
     }
     return lines;
+}
+
+std::string BoxCopyOf(std::string_view caption, std::string_view text)
+{
+    return BoxCopyText(caption, text, {kBoxOkCaption});
 }

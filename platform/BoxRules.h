@@ -2,9 +2,9 @@
 
 #include "Geometry.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The rules of the message boxes that do not depend on a toolkit: where icon, text and button go,
 // how wide the text may be, where a window stands on the screen, and the Ctrl+C copy.
@@ -12,10 +12,27 @@
 // The icon of a box is 32 x 32 pixels.
 inline constexpr int kBoxIconSize = 32;
 
+// The caption of a box's one button.
+inline constexpr const char* kBoxOkCaption = "OK";
+// A box shows a NUL of its text as this symbol, where the clipboard and screen readers would end
+// the text; everything after it stays.
+inline constexpr char16_t kShownNul = u'\u2400';
+// A box's text that its screen cannot hold ends in this, after the last line that fits.
+inline constexpr char16_t kBoxEllipsis = u'\u2026';
+
 // A box's text is wrapped at most this wide on a screen (or work area) of that width.
 constexpr int BoxTextWidthLimit(int screenWidth)
 {
     return screenWidth / 2;
+}
+
+// How high a box's text may be on a work area of that height: what the frame (`frameHeight`
+// above and below the client area), the margins, the gap and the button leave; at least a line.
+constexpr int BoxTextHeightLimit(int workAreaHeight, int frameHeight, int margin, int gap,
+                                 int buttonHeight, int lineHeight)
+{
+    const int left = workAreaHeight - frameHeight - 2 * margin - gap - buttonHeight;
+    return left > lineHeight ? left : lineHeight;
 }
 
 // Margins around a box's content and the gap between its parts, from its font's line height.
@@ -89,4 +106,8 @@ constexpr bool IsBoxCopyKey(char letter, bool shift, bool ctrl, bool alt)
 // removed), the rule; every line ends with CR LF, the text's own lines too (whether the text
 // breaks them with CR, LF or CR LF).
 std::string BoxCopyText(std::string_view caption, std::string_view text,
-                        const std::vector<std::string>& buttons);
+                        std::initializer_list<std::string_view> buttons);
+
+// The copy of a box with one OK button (BoxCopyText), which its copy key puts on the clipboard;
+// for a box that is no box window of the backend's (the system's standard box) as well.
+std::string BoxCopyOf(std::string_view caption, std::string_view text);

@@ -16,3 +16,21 @@ TScaledLayout ScaleLayout(const TFormDescription& layout, int pixelsPerInch,
             {Scaled(control.bounds, scale), control.hasFont ? scale(control.font.height) : 0});
     return scaled;
 }
+
+int ShownFontHeight(const TFormDescription& layout, const TScaledLayout& scaled, std::size_t index)
+{
+    for (int at = static_cast<int>(index); at >= 0; at = layout.controls[at].parent)
+        if (layout.controls[at].hasFont)
+            return scaled.controls[at].fontHeight;
+    return scaled.windowFontHeight;
+}
+
+TBounds WindowBounds(const TFormDescription& layout, const TScaledLayout& scaled, std::size_t index)
+{
+    TBounds bounds = scaled.controls[index].bounds;
+    for (int at = layout.controls[index].parent; at >= 0; at = layout.controls[at].parent) {
+        bounds.left += scaled.controls[at].bounds.left;
+        bounds.top += scaled.controls[at].bounds.top;
+    }
+    return bounds;
+}

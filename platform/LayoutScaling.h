@@ -42,7 +42,7 @@ constexpr TBounds Scaled(const TBounds& bounds, TScale scale)
 // The whole layout on one screen, as the backend applies it: the window font's height, and, in
 // the layout's order, every control's bounds and the height of its own font.
 struct TScaledControl {
-    TBounds bounds;
+    TBounds bounds; // in its parent's client area, as the layout gives it
     int fontHeight; // 0 for a control without a font of its own, which takes its parent's
 };
 struct TScaledLayout {
@@ -57,3 +57,11 @@ struct TScaledLayout {
 // (0 or less) leaves the layout at its stored size.
 TScaledLayout ScaleLayout(const TFormDescription& layout, int pixelsPerInch,
                           const std::function<int(int windowFontHeight)>& zeroHeight);
+
+// For a toolkit whose controls do not take their parent's font: the height of the font that the
+// control at that index shows, its own, or else its nearest ancestor's, or else the window font's.
+int ShownFontHeight(const TFormDescription& layout, const TScaledLayout& scaled, std::size_t index);
+// For a toolkit that places every control in the window's client area: the control's bounds
+// there, its parents' corners added.
+TBounds WindowBounds(const TFormDescription& layout, const TScaledLayout& scaled,
+                     std::size_t index);

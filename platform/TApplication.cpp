@@ -1,10 +1,11 @@
 // The parts of the application object that are the same for every toolkit: the one instance,
 // the order of making and freeing, the forms it owns and the exception barrier. The backend
-// starts the toolkit and works out the title (StartToolkit, TitleOf) and runs the event loop
-// and the standard box (Run, Terminate, MessageBox).
+// starts the toolkit and works out the title (StartToolkit, TBackendParts::titleOf) and runs the
+// event loop and the standard box (Run, Terminate, MessageBox).
 
 #include "TApplication.h"
 
+#include "BackendParts.h"
 #include "EPlatformError.h"
 #include "TForm.h"
 
@@ -15,7 +16,7 @@ TApplication::TApplication()
     if (Application)
         throw EPlatformError("only one application object may exist");
     m_native.reset(StartToolkit());
-    m_title = TitleOf(*m_native);
+    m_title = BackendParts().titleOf(*m_native);
     Application = this;
 }
 
@@ -25,6 +26,18 @@ TApplication::~TApplication()
     m_forms.clear();
     m_native.reset();
     Application = nullptr;
+}
+
+void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
+{
+    BackendParts().freeToolkit(native);
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    if (const auto end = BackendParts().endEventLoop)
+        end(Native());
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)

@@ -13,7 +13,7 @@ class TForm;
 // The toolkit's side of the application; each backend defines it (Backend.h).
 class TNativeApplication;
 
-// Frees the toolkit's side; each backend defines it where TNativeApplication is complete.
+// Frees the toolkit's side by the backend's freeToolkit (BackendParts.h).
 struct TNativeApplicationDeleter {
     void operator()(TNativeApplication* native) const noexcept;
 };
@@ -46,6 +46,8 @@ public:
     // Shows the main form and dispatches events until Terminate is called.
     void Run();
     void Terminate();
+    // Whether Terminate was called since Run last started.
+    bool Terminated() const { return m_terminated; }
 
     // The operating system's standard message box with one OK button, modal to the application;
     // caption and text are Windows-1252, shown as plain text.
@@ -65,6 +67,7 @@ private:
     std::string m_title;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm* m_mainForm = nullptr;
+    bool m_terminated = false;
 };
 
 // The one application object, set while it exists.
@@ -75,8 +78,5 @@ extern TApplication* Application;
 void CallEventHandler(const std::function<void()>& handler) noexcept;
 
 // The backend's side of making the application object (Backend.h): starts the toolkit and
-// returns its side, whose title is then read once.
+// returns its side, whose title (TBackendParts::titleOf) is then read once.
 TNativeApplication* StartToolkit();
-// The application's title as the toolkit's side worked it out from the running executable's
-// path (TitleFromExecutablePath), Windows-1252.
-std::string TitleOf(const TNativeApplication& native);

@@ -109,6 +109,7 @@ TBitBtn* TForm::ButtonForKey(const TKeyPress& key, const TControl* focused) cons
         return nullptr;
     }
     case TKeyPress::Key::Escape:
+    case TKeyPress::Key::Tab:
     case TKeyPress::Key::F4:
     case TKeyPress::Key::F10:
     case TKeyPress::Key::Menu:
@@ -153,12 +154,46 @@ TKeyOutcome TForm::TakeKey(const TKeyPress& key, const TControl* focused) const
         outcome.taken = key.alt && !key.ctrl;
         outcome.closes = IsCloseKey(key);
         break;
+    case TKeyPress::Key::Tab:
     case TKeyPress::Key::F10:
     case TKeyPress::Key::Menu:
     case TKeyPress::Key::Other:
         break;
     }
     return outcome;
+}
+
+TKeyAction TForm::DispatchKey(const TKeyPress& key, const TControl* focused) const
+{
+    using Kind = TKeyAction::Kind;
+    if (key.key == TKeyPress::Key::Tab) {
+        // Ctrl+Tab and Alt+Tab belong to the control or to the system.
+        if (key.ctrl || key.alt)
+            return {};
+        TControl* next = NextTabStop(focused, key.shift);
+        return next ? TKeyAction{.kind = Kind::Focus, .control = next}
+                    : TKeyAction{.kind = Kind::Nothing};
+    }
+    if (IsContextMenuKey(key))
+        return {.kind = Kind::ContextMenu};
+    const TKeyOutcome outcome = TakeKey(key, focused);
+    if (outcome.closes)
+        return {.kind = Kind::Close};
+    if (outcome.button)
+        return {.kind = Kind::Click, .button = outcome.button};
+    return {.kind = outcome.taken ? Kind::Nothing : Kind::Pass};
+}
+
+TDefaultFrameChange TForm::FocusMoved(const TControl* now)
+{
+    if (now && &now->Form() != this)
+        return {};
+    TBitBtn* before = FramedButton();
+    m_focused = now;
+    TBitBtn* after = FramedButton();
+    if (before == after)
+        return {};
+    return {before, after};
 }
 
 TControl* TForm::NextTabStop(const TControl* from, bool backwards) const

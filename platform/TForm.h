@@ -17,7 +17,7 @@ class TNativeForm;
 
 // A key as the form's key rules see it; the backend makes one of each key event.
 struct TKeyPress {
-    enum class Key { Enter, Escape, F4, F10, Menu, Character, Other };
+    enum class Key { Enter, Escape, Tab, F4, F10, Menu, Character, Other };
     Key key = Key::Other;
     char character = 0; // with Key::Character: the Windows-1252 byte typed
     bool shift = false;
@@ -39,6 +39,30 @@ struct TKeyOutcome {
     TBitBtn* button = nullptr;
     bool taken = false;
     bool closes = false; // the backend closes the form (Close), as its close box does
+};
+
+// What the backend does with a key, as the form's key dispatch (TForm::DispatchKey) answers it.
+// Every kind but Pass means that the key is the form's: it goes no further, neither to the
+// focused control nor to the toolkit's own handling of it.
+struct TKeyAction {
+    enum class Kind {
+        Pass,        // the key goes on to the focused control, or to the toolkit
+        Nothing,     // the key does nothing more
+        Click,       // click `button`, as the mouse would (TBitBtn::Click)
+        Focus,       // give the focus to `control`, as Tab does
+        Close,       // close the form, as its close box does
+        ContextMenu, // open the focused control's context menu
+    };
+    Kind kind = Kind::Pass;
+    TBitBtn* button = nullptr;   // with Click
+    TControl* control = nullptr; // with Focus
+};
+
+// The buttons whose default frame comes or goes as the focus moves, for the backend to redraw;
+// nullptr where none does.
+struct TDefaultFrameChange {
+    TBitBtn* lost = nullptr;
+    TBitBtn* gained = nullptr;
 };
 
 // A field of a form bound to the control of that name, and a handler that the layout gives to
@@ -104,6 +128,23 @@ public:
     // stop that takes input, or nullptr.
     TControl* FirstTabStop() const;
 
+    // The one key dispatch: what the backend does with a key pressed in the window while
+    // `focused` has the focus, Tab and Shift+Tab included. The backend asks it about every key
+    // before the focused control sees it and carries out the answer: TakeKey's button is a Click
+    // and its other taken keys are Nothing; Tab and Shift+Tab without Ctrl or Alt move the focus
+    // by NextTabStop (Nothing when no stop takes input); every other key is Pass.
+    TKeyAction DispatchKey(const TKeyPress& key, const TControl* focused) const;
+
+    // The default frame. It shows on one button, the one Enter would press from the control
+    // that has the focus (ButtonForEnter); before any control had the focus that is the default
+    // button. The backend calls FocusMoved whenever a control of this form gets the focus, and
+    // redraws the buttons whose frame the answer says came or went; it draws the frame on
+    // FramedButton() alone.
+    TDefaultFrameChange FocusMoved(const TControl* now);
+    TBitBtn* FramedButton() const { return ButtonForEnter(m_focused); }
+    // The control that last got the focus (FocusMoved), or nullptr before any did.
+    const TControl* LastFocused() const { return m_focused; }
+
     // The backend calls this once the window has closed: closing the main form terminates the
     // application.
     void Closed();
@@ -154,6 +195,7 @@ private:
     const TFormDescription* m_layout;
     std::vector<std::unique_ptr<TControl>> m_controls;
     std::unique_ptr<TNativeForm> m_native;
+    const TControl* m_focused = nullptr;
 };
 
 // Whether the control is there for the user now: enabled, and shown or shown with its window.

@@ -24,7 +24,7 @@ import draw_images  # noqa: E402
 BUILT = pathlib.Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 # Design size of each image at 1x; the @2x twin has twice as many pixels each way.
 SIZES = {"icons/MAINICON": 32, "glyphs/BBOK": 18, "glyphs/BBHELP": 18, "glyphs/BBCLOSE": 18}
-FILES = {form: draw_images.files(form) for form in ("qt", "launcher", "windows")}
+FILES = {form: draw_images.files(form) for form in ("png", "launcher", "windows")}
 
 
 def opened(form, name):
@@ -72,7 +72,7 @@ class ProgramImages(unittest.TestCase):
             for suffix, scale in (("", 1), ("@2x", 2)):
                 name = f"{base}{kind}{suffix}.png"
                 with self.subTest(name):
-                    image = opened("qt", name)
+                    image = opened("png", name)
                     size = SIZES[base] * scale
                     self.assertEqual((image.mode, image.size), ("P", (size, size)))
                     self.assertLessEqual(len(image.getcolors()), 16)
@@ -89,8 +89,8 @@ class ProgramImages(unittest.TestCase):
     def test_double_size_twin_shows_the_same_picture_with_finer_edges(self):
         for base, kind in variants():
             with self.subTest(base + kind):
-                small = opened("qt", f"{base}{kind}.png").convert("RGBA")
-                large = opened("qt", f"{base}{kind}@2x.png").convert("RGBA")
+                small = opened("png", f"{base}{kind}.png").convert("RGBA")
+                large = opened("png", f"{base}{kind}@2x.png").convert("RGBA")
                 # Edges land on different pixels at the two sizes, so single pixels may differ
                 # a lot; on average the pictures must agree closely.
                 shrunk = large.resize(small.size, Image.Resampling.BOX)
@@ -106,14 +106,14 @@ class ProgramImages(unittest.TestCase):
             for suffix in ("", "@2x"):
                 name = f"{base}DISABLED{suffix}.png"
                 with self.subTest(name):
-                    used = shown_colours(opened("qt", name))
+                    used = shown_colours(opened("png", name))
                     self.assertTrue(all(r == g == b for r, g, b, _ in used), used)
                     self.assertIn((255, 255, 255, 255), used)
                     darkest = min(r for r, _, _, a in used if a == 255)
                     # A button face is near 0xF0: the darker greys must keep the shape readable.
                     self.assertLessEqual(darkest, 0xA0)
-                    normal = opened("qt", f"{base}{suffix}.png").convert("RGBA")
-                    greyed = opened("qt", name).convert("RGBA")
+                    normal = opened("png", f"{base}{suffix}.png").convert("RGBA")
+                    greyed = opened("png", name).convert("RGBA")
                     shown = [a > 128 for a in normal.getchannel("A").getdata()]
                     still = [a > 64 for a in greyed.getchannel("A").getdata()]
                     self.assertTrue(all(s for n, s in zip(shown, still) if n),
@@ -122,7 +122,7 @@ class ProgramImages(unittest.TestCase):
 
 class LauncherIcons(unittest.TestCase):
     def test_every_size_is_the_programs_icon(self):
-        icon = opened("qt", "icons/MAINICON.png").convert("RGBA")
+        icon = opened("png", "icons/MAINICON.png").convert("RGBA")
         icon_16 = icon.resize((16, 16), Image.Resampling.BOX)
         largest = opened("launcher", "hicolor/256x256/apps/Knobelwix.png").convert("RGBA")
         for size in draw_images.LAUNCHER_SIZES:
@@ -154,7 +154,7 @@ class WindowsResources(unittest.TestCase):
                          [False, False, False, True, True])
 
         icon = opened("windows", "windows/MAINICON.ico")
-        program = opened("qt", "icons/MAINICON.png").convert("RGBA")
+        program = opened("png", "icons/MAINICON.png").convert("RGBA")
         program_16 = program.resize((16, 16), Image.Resampling.BOX)
         for size in (16, 24, 32, 48, 256):
             with self.subTest(size):
@@ -179,7 +179,7 @@ class WindowsResources(unittest.TestCase):
                     # The bottom-left pixel gives the colour that shows the button through.
                     self.assertEqual(image.getpixel((0, 17)), draw_images.BUTTON_FACE)
                     face = Image.new("RGBA", (18, 18), draw_images.BUTTON_FACE + (255,))
-                    glyph = opened("qt", f"glyphs/{name}{twin}.png")
+                    glyph = opened("png", f"glyphs/{name}{twin}.png")
                     expected = Image.alpha_composite(face, glyph.convert("RGBA"))
                     self.assertLess(mean_difference(image, expected), 1)
                     if twin:

@@ -9,7 +9,7 @@ The glyphs and their twins' names are those of the button kinds' table (platform
 a glyph that the table names and the art lacks, or the other way round, stops the build.
 
 The forms:
-  qt        icons/MAINICON.png (32 x 32) and glyphs/BBOK.png, BBHELP.png, BBCLOSE.png (18 x 18),
+  png       icons/MAINICON.png (32 x 32) and glyphs/BBOK.png, BBHELP.png, BBCLOSE.png (18 x 18),
             each in at most 16 colours with a double-size @2x twin, the glyphs also with a
             greyed twin for a disabled button (BBOKDISABLED.png, ...); and icons/MAINICON-16.png,
             -48 and -64 in full colour, the window's icon in the sizes taskbars draw
@@ -154,7 +154,7 @@ def greyed(image, units):
     return Image.alpha_composite(emboss, grey)
 
 
-def qt_images():
+def png_images():
     """The program's own images: name -> indexed image."""
     out = {}
     twins = glyph_twins()
@@ -273,8 +273,8 @@ def ico_file(small, larger):
 
 def files(form):
     """The files of a form: name relative to the output folder -> bytes."""
-    if form == "qt":
-        out = {name: png_bytes(image, bits=4) for name, image in qt_images().items()}
+    if form == "png":
+        out = {name: png_bytes(image, bits=4) for name, image in png_images().items()}
         for size in WINDOW_ICON_SIZES:
             out[f"icons/MAINICON-{size}.png"] = png_bytes(art.paint(art.ICON, size))
         return out
@@ -282,7 +282,7 @@ def files(form):
         return {f"hicolor/{s}x{s}/apps/Knobelwix.png": png_bytes(art.paint(art.ICON, s))
                 for s in LAUNCHER_SIZES}
     if form == "windows":
-        images = qt_images()
+        images = png_images()
         out = {"windows/MAINICON.ico": ico_file(
             images["icons/MAINICON.png"], [art.paint(art.ICON, s) for s in ICO_SIZES])}
         lines = []
@@ -293,7 +293,7 @@ def files(form):
         # The resource script takes the bitmaps by the table's names.
         out["windows/Glyphs.rc"] = ("\r\n".join(lines) + "\r\n").encode("ascii")
         return out
-    raise SystemExit(f"unknown form '{form}': qt, launcher or windows")
+    raise SystemExit(f"unknown form '{form}': png, launcher or windows")
 
 
 def main(arguments):

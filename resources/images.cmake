@@ -4,7 +4,10 @@
 #
 # knobelwix_draw_images(<out_var> <form>...) adds the command that writes the files of each form
 # (see draw_images.py) under ${CMAKE_CURRENT_BINARY_DIR}/images and sets <out_var> to their full
-# paths. Call it once per folder and form; a target of that folder must depend on the files.
+# paths. Call it once per folder and form; a target of that folder must depend on the files. The
+# forms are named by what they hold, not by a backend: png (the icon and the glyphs at 1x and 2x
+# and the icon in the taskbars' sizes), launcher (the menus' icons), windows (ICO and BMP). A
+# backend embeds or installs the files under their names relative to the images folder.
 include_guard(GLOBAL)
 
 set(KNOBELWIX_ART_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -1,8 +1,8 @@
 #include "Accessibles.h"
 
 #include "AccessibleGeometry.h"
+#include "ControlWidgets.h"
 #include "TEditAccessible.h"
-#include "TEditWidget.h"
 #include "TFormWidget.h"
 #include "TMessageFormWidget.h"
 

@@ -8,7 +8,6 @@
 #include "TForm.h"
 #include "TFormWidget.h"
 #include "TNativeControl.h"
-#include "WindowSettings.h"
 #include "X11Window.h"
 
 #include <QFontMetrics>

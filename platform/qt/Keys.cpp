@@ -23,6 +23,14 @@ TKeyPress KeyPressOf(const QKeyEvent& event)
     case Qt::Key_Escape:
         key.key = TKeyPress::Key::Escape;
         break;
+    case Qt::Key_Tab:
+        key.key = TKeyPress::Key::Tab;
+        break;
+    case Qt::Key_Backtab:
+        // Qt's name for Shift+Tab.
+        key.key = TKeyPress::Key::Tab;
+        key.shift = true;
+        break;
     case Qt::Key_F4:
         key.key = TKeyPress::Key::F4;
         break;

@@ -2,28 +2,30 @@
 
 #include "BoxRules.h"
 #include "BoxText.h"
+#include "OwnCaptionBar.h"
 #include "QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
-bool IsBoxCopyKey(const QKeyEvent& event)
+TBoxKey BoxKeyOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    return IsBoxCopyKey(event.key() == Qt::Key_C ? 'C' : '\0', modifiers & Qt::ShiftModifier,
-                        modifiers & Qt::ControlModifier,
-                        modifiers & (Qt::AltModifier | Qt::MetaModifier));
+    return {event.key() == Qt::Key_C ? 'C' : '\0', (modifiers & Qt::ShiftModifier) != 0,
+            (modifiers & Qt::ControlModifier) != 0,
+            (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0};
 }
 
-void CopyBoxToClipboard(const std::string& caption, const std::string& text,
-                        const std::vector<std::string>& buttons)
+void PutBoxCopyOnClipboard(const std::string& copy)
 {
-    QApplication::beep();
-    QApplication::clipboard()->setText(
-        ShowableText(FromCp1252(BoxCopyText(caption, text, buttons))));
+    QApplication::clipboard()->setText(ShowableText(FromCp1252(copy)));
 }
 
 namespace {
@@ -65,4 +67,50 @@ void KeepCaptionEmpty(QWidget& box)
     // widget's own caption stays empty, and that is what screen readers and the copy get.
     if (box.windowTitle().isEmpty() && box.windowHandle())
         box.windowHandle()->setTitle(QStringLiteral(" "));
+}
+
+int LinesThatFit(const QFont& font, int height)
+{
+    return std::max(1, height / QFontMetrics(font).lineSpacing());
+}
+
+QScreen* BoxScreen(const QWidget* parent)
+{
+    return parent ? parent->screen() : QGuiApplication::primaryScreen();
+}
+
+QRect BoxScreenArea(const QWidget* parent)
+{
+    return BoxScreen(parent)->availableGeometry();
+}
+
+namespace {
+
+QFontMetrics BoldMetrics(const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+} // namespace
+
+int CaptionBarHeightFor(const QFont& font)
+{
+    // A caption bar is about a third taller than its title font.
+    const int height = BoldMetrics(font).height();
+    return height + height / 3;
+}
+
+int CaptionTextWidthFor(const QString& caption, const QFont& font)
+{
+    return BoldMetrics(font).horizontalAdvance(caption);
+}
+
+int CaptionBarWidthFor(const QString& caption, const QFont& font)
+{
+    if (DrawsOwnCaptionBar())
+        return OwnCaptionBarWidth(caption, font, {.close = true});
+    return CaptionBarWidth(CaptionTextWidthFor(caption, font), CaptionBarHeightFor(font),
+                           BoldMetrics(font).height());
 }

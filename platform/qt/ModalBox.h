@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoxRules.h"
 #include "FormShowing.h"
 #include "Keys.h"
 #include "OwnCaptionBar.h"
@@ -7,14 +8,22 @@
 #include "X11Window.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QKeyEvent>
+#include <QRect>
+#include <QString>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Whether a Qt key event is the box's copy key (BoxRules.h).
-bool IsBoxCopyKey(const QKeyEvent& event);
+// A Qt key event as the box rules' copy key sees it (IsBoxCopyKey): the key's letter in upper
+// case, whatever the keyboard's character for it with Ctrl, and the modifiers.
+struct TBoxKey {
+    char letter;
+    bool shift, ctrl, alt;
+};
+TBoxKey BoxKeyOf(const QKeyEvent& event);
 
 // Qt puts the application's name where a window's caption is empty; a box whose caption is
 // empty shows an empty caption. Called when the box is about to be shown.
@@ -28,10 +37,8 @@ void KeepCaptionEmpty(QWidget& box);
 // and shows it again.
 void KeepFocusOnBox(QWidget& box, std::function<void()> showAgain);
 
-// Beeps and puts the box's plain-text copy (BoxRules.h) on the clipboard, a NUL shown as in the
-// box (ShowableText).
-void CopyBoxToClipboard(const std::string& caption, const std::string& text,
-                        const std::vector<std::string>& buttons);
+// Puts a box's Windows-1252 copy on the clipboard, a NUL shown as in the box (ShowableText).
+void PutBoxCopyOnClipboard(const std::string& copy);
 
 // What the message form and the standard box share: each showing is a new box, modal to the
 // application, centred on its screen once it knows its size, and the active window and its
@@ -45,10 +52,7 @@ public:
     {
         const TFocusKeeper focus;
         Box box(std::forward<Arguments>(arguments)..., focus.Window());
-        do {
-            box.m_showAgain = false;
-            box.exec();
-        } while (box.m_showAgain);
+        box.RunModalLoop();
     }
 
 protected:
@@ -61,18 +65,25 @@ protected:
         FrameWindowOurselves(*this, {.close = true});
     }
 
+    // Runs the box until it is closed, showing it anew whenever it was hidden to be.
+    void RunModalLoop()
+    {
+        do {
+            m_showAgain = false;
+            this->exec();
+        } while (m_showAgain);
+    }
+
     const std::string& Caption() const { return m_caption; }
     const std::string& Text() const { return m_text; }
 
-    // The labels of the box's buttons, as they are shown.
-    virtual std::vector<std::string> ButtonLabels() const = 0;
+    // The copy key: whether the key was it (the box beeps and copies itself then).
+    virtual bool TakeCopyKeyOf(const TBoxKey& key) = 0;
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (IsBoxCopyKey(*event)) {
-            CopyBoxToClipboard(m_caption, m_text, ButtonLabels());
+        if (TakeCopyKeyOf(BoxKeyOf(*event)))
             return;
-        }
         // Also where no window manager binds the key, as the box's close box does.
         if (IsCloseKey(KeyPressOf(*event))) {
             this->close();
@@ -103,3 +114,30 @@ private:
     bool m_keepingFocus = false;
     bool m_showAgain = false; // hidden to be shown anew, not closed
 };
+
+class QScreen;
+class QWidget;
+
+// What the box rules (BoxRules.h) need measured in Qt.
+
+// Room that a window manager's caption bar and frame take around a box, so that a box of the
+// largest text still fits on the screen whole.
+inline constexpr int kTitleAllowance = 48;
+
+// The screen a box over `parent` stands on (the primary screen without a parent), and the part
+// of it that the box may fill.
+QScreen* BoxScreen(const QWidget* parent);
+QRect BoxScreenArea(const QWidget* parent);
+
+// How many lines of text in this font fit into so many pixels (at least one).
+int LinesThatFit(const QFont& font, int height);
+
+// The client width that a box needs for its caption bar to show its whole caption beside the
+// bar's icon and buttons: measured where the program draws the bar itself (OwnCaptionBar.h),
+// else estimated (CaptionBarWidth), as window managers do not tell their title font; the
+// caption is measured in the bold face of the box's font.
+int CaptionBarWidthFor(const QString& caption, const QFont& font);
+// Its parts: the caption bar's height, a third more than the bold face's line, and the width of
+// the caption in that face.
+int CaptionBarHeightFor(const QFont& font);
+int CaptionTextWidthFor(const QString& caption, const QFont& font);

@@ -1,12 +1,12 @@
 #include "TFormWidget.h"
 
 #include "Accessibles.h"
+#include "ControlWidgets.h"
 #include "FormShowing.h"
 #include "Keys.h"
 #include "OwnCaptionBar.h"
 #include "QtText.h"
 #include "TBitBtn.h"
-#include "TBitBtnWidget.h"
 #include "TForm.h"
 #include "TNativeControl.h"
 #include "X11Window.h"
@@ -56,42 +56,61 @@ void TFormWidget::FrameButtonForFocus(QWidget* focused)
 {
     if (!focused || focused->window() != this)
         return;
-    const TBitBtn* target = m_form.ButtonForEnter(ControlOf(focused));
-    for (const auto& control : m_form.Controls())
-        if (control->ControlClass() == TControlClass::BitBtn)
-            QtWidget(static_cast<const TBitBtn&>(*control)).setDefault(control.get() == target);
+    const TDefaultFrameChange change = m_form.FocusMoved(ControlOf(focused));
+    if (change.lost)
+        QtWidget(*change.lost).setDefault(false);
+    if (change.gained)
+        QtWidget(*change.gained).setDefault(true);
 }
 
-bool TFormWidget::TakeKey(const QKeyEvent& event)
+bool TFormWidget::TakeKey(const TKeyPress& key)
 {
-    const TKeyPress key = KeyPressOf(event);
-    if (IsContextMenuKey(key) && focusWidget()) {
-        OpenContextMenuFromKeyboard(*focusWidget());
-        return true;
-    }
-    const TKeyOutcome outcome = m_form.TakeKey(key, ControlOf(focusWidget()));
-    if (outcome.button)
-        QtWidget(*outcome.button).click();
-    if (outcome.closes)
+    QWidget* focused = focusWidget();
+    const TKeyAction action = m_form.DispatchKey(key, ControlOf(focused));
+    switch (action.kind) {
+    case TKeyAction::Kind::Pass:
+        return false;
+    case TKeyAction::Kind::Nothing:
+        break;
+    case TKeyAction::Kind::Click:
+        QtWidget(*action.button).click();
+        break;
+    case TKeyAction::Kind::Focus:
+        QtWidget(*action.control).setFocus(key.shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        break;
+    case TKeyAction::Kind::Close:
         m_form.Close();
-    return outcome.taken;
+        break;
+    case TKeyAction::Kind::ContextMenu:
+        if (!focused)
+            return false;
+        OpenContextMenuFromKeyboard(*focused);
+        break;
+    }
+    return true;
 }
 
 bool TFormWidget::eventFilter(QObject* watched, QEvent* event)
 {
     // An access letter with Shift (Alt+Shift+L) is no shortcut of Qt's, and the focused control
     // would take a plain Enter or a letter for itself: the form decides first.
-    if (event->type() == QEvent::KeyPress && TakeKey(static_cast<const QKeyEvent&>(*event)))
+    if (event->type() == QEvent::KeyPress &&
+        TakeKey(KeyPressOf(static_cast<const QKeyEvent&>(*event))))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
 bool TFormWidget::focusNextPrevChild(bool next)
 {
-    TControl* target = m_form.NextTabStop(ControlOf(focusWidget()), !next);
-    if (!target)
+    // Qt moves the focus on its own too (a Tab the window itself gets, the arrow keys between
+    // buttons, a focused control hidden): that goes the way of Tab.
+    TKeyPress tab;
+    tab.key = TKeyPress::Key::Tab;
+    tab.shift = !next;
+    const TKeyAction action = m_form.DispatchKey(tab, ControlOf(focusWidget()));
+    if (action.kind != TKeyAction::Kind::Focus)
         return QWidget::focusNextPrevChild(next);
-    QtWidget(*target).setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QtWidget(*action.control).setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -107,7 +126,7 @@ void TFormWidget::showEvent(QShowEvent* event)
 
 void TFormWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (TakeKey(*event))
+    if (TakeKey(KeyPressOf(*event)))
         return;
     QWidget::keyPressEvent(event);
 }

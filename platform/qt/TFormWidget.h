@@ -1,10 +1,14 @@
 #pragma once
 
+#include "TFormDescription.h"
+
 #include <QMetaObject>
+#include <QSize>
 #include <QWidget>
 
 class QKeyEvent;
 class TForm;
+struct TKeyPress;
 
 // The Qt window of a form. It turns the window's events into the form's rules and applies what
 // they return: the first showing (FormShowing), each key before the focused control sees it,
@@ -38,9 +42,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Clicks the button that the key presses by the form's key rules; whether the key was the
-    // form's.
-    bool TakeKey(const QKeyEvent& event);
+    // Does what the form's key dispatch answers for the key; whether the key was the form's.
+    bool TakeKey(const TKeyPress& key);
     void FrameButtonForFocus(QWidget* focused);
 
     TForm& m_form;
@@ -48,3 +51,14 @@ private:
     QMetaObject::Connection m_defaultFrame;
     bool m_shownBefore = false;
 };
+
+// The window settings that the first showing applies again, once the layout is scaled (with
+// TForm, TForm.cpp).
+
+// Gives the window that client size; a form with a single border keeps it.
+void SetClientSize(TFormWidget& window, const TFormDescription& layout, QSize size);
+
+// Where the window system allows it (X11), a window with a single border and a maximise box can
+// be maximised, filling the work area, and restored but still not resized by dragging its frame.
+// Done when it is first shown, once its size is final, before the frame is asked for.
+void OfferMaximiseOnly(TFormWidget& window, const TFormDescription& layout);

@@ -1,37 +1,57 @@
 #include "TMessageFormWidget.h"
 
-#include "BoxGeometry.h"
 #include "BoxRules.h"
 #include "BoxText.h"
 #include "Fonts.h"
+#include "ModalBox.h"
 #include "QtText.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 namespace {
 
-const QString kOkCaption = QStringLiteral("OK");
-
 QRect ToQRect(const TBounds& bounds)
 {
     return {bounds.left, bounds.top, bounds.width, bounds.height};
 }
 
+TBounds ToBounds(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+// The focus keeper comes first and goes last: it notes the active window before the box is made
+// over it, and gives the focus back once the box has gone.
+struct TFocusKeeperFirst {
+    TFocusKeeper focus;
+};
+
+class TKeptMessageForm final : private TFocusKeeperFirst, public TMessageFormWidget {
+public:
+    TKeptMessageForm(const std::string& caption, TMessageIcon icon, const std::string& text)
+        : TMessageFormWidget(caption, icon, text, focus.Window())
+    {}
+};
+
 } // namespace
 
-void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)
+std::unique_ptr<TBoxWindow> NewMessageForm(const std::string& caption, TMessageIcon icon,
+                                           const std::string& text)
 {
-    TMessageFormWidget::Execute<TMessageFormWidget>(caption, icon, text);
+    return std::make_unique<TKeptMessageForm>(caption, icon, text);
 }
 
 TMessageFormWidget::TMessageFormWidget(const std::string& caption, TMessageIcon icon,
                                        const std::string& text, QWidget* parent)
     : TModalBox(caption, text, parent,
                 Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      TBoxWindow(caption, icon, text)
 {
     setWindowTitle(FromCp1252(caption));
     setFont(MessageFont());
@@ -49,45 +69,70 @@ TMessageFormWidget::TMessageFormWidget(const std::string& caption, TMessageIcon 
     // A reader reads the whole text, also where the box shows it cut short.
     m_textLabel->setAccessibleName(ShownBoxText(text));
 
-    m_ok = new QPushButton(kOkCaption, this);
+    m_ok = new QPushButton(QString::fromLatin1(kBoxOkCaption), this);
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    Arrange();
+    // Whoever makes the box finds it at its size, the window tests as well as the box recipe.
+    ArrangeBoxWindow(*this);
 }
 
-std::vector<std::string> TMessageFormWidget::ButtonLabels() const
+int TMessageFormWidget::LineHeight() const
 {
-    return {ToCp1252(m_ok->text())};
+    return QFontMetrics(font()).height();
 }
 
-void TMessageFormWidget::showEvent(QShowEvent* event)
+TSize TMessageFormWidget::ButtonSizeHint() const
 {
-    TModalBox::showEvent(event);
-    QAccessibleEvent opened(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&opened);
-}
-
-void TMessageFormWidget::Arrange()
-{
-    const QRect screenArea = BoxScreenArea(parentWidget());
-    const TBoxSpacing spacing = SpacingFor(font());
     const QSize hint = m_ok->sizeHint();
-    const TSize button = BoxButtonSize({hint.width(), hint.height()}, spacing);
-    const int chromeHeight = 2 * spacing.margin + spacing.gap + button.height + kTitleAllowance;
+    return {hint.width(), hint.height()};
+}
 
-    m_textLabel->setText(FitBoxText(ShownBoxText(Text()), font(),
-                                    BoxTextWidthLimit(screenArea.width()),
-                                    LinesThatFit(font(), screenArea.height() - chromeHeight)));
+TBounds TMessageFormWidget::ScreenArea() const
+{
+    return ToBounds(BoxScreen(parentWidget())->geometry());
+}
+
+TBounds TMessageFormWidget::WorkArea() const
+{
+    return ToBounds(BoxScreenArea(parentWidget()));
+}
+
+TSize TMessageFormWidget::LayOutText(int widthLimit, int heightLimit)
+{
+    m_textLabel->setText(
+        FitBoxText(ShownBoxText(Text()), font(), widthLimit, LinesThatFit(font(), heightLimit)));
     const QSize text = m_textLabel->sizeHint();
+    return {text.width(), text.height()};
+}
 
-    const TBoxArrangement arrangement =
-        ArrangeBox({.text = {text.width(), text.height()},
-                    .hasIcon = m_iconLabel != nullptr,
-                    .button = button,
-                    .spacing = spacing,
-                    .captionWidth = CaptionBarWidthFor(windowTitle(), font())});
+int TMessageFormWidget::CaptionBarHeight() const
+{
+    return CaptionBarHeightFor(font());
+}
+
+int TMessageFormWidget::CaptionTextWidth() const
+{
+    return CaptionTextWidthFor(windowTitle(), font());
+}
+
+int TMessageFormWidget::CaptionClientWidth(int) const
+{
+    // Measured where the program draws the caption bar itself; else beside the title in the
+    // bold face, the margin of that face too.
+    return CaptionBarWidthFor(windowTitle(), font());
+}
+
+TSize TMessageFormWidget::FrameSize(TSize client) const
+{
+    // The window manager's frame is known only once the box is shown, where it is centred on its
+    // real frame (CentreOnItsScreen); until then the allowance for a caption bar above.
+    return {client.width, client.height + kTitleAllowance};
+}
+
+void TMessageFormWidget::Arrange(const TBoxArrangement& arrangement, TPoint)
+{
     // Inside the frame that the program draws itself where the desktop draws none.
     const QMargins frame = OwnFrameMargins();
     const QPoint client(frame.left(), frame.top());
@@ -96,4 +141,31 @@ void TMessageFormWidget::Arrange()
     m_textLabel->setGeometry(ToQRect(arrangement.text).translated(client));
     m_ok->setGeometry(ToQRect(arrangement.button).translated(client));
     setFixedSize(QSize(arrangement.client.width, arrangement.client.height).grownBy(frame));
+}
+
+void TMessageFormWidget::RunModal()
+{
+    RunModalLoop();
+}
+
+void TMessageFormWidget::Beep()
+{
+    QApplication::beep();
+}
+
+void TMessageFormWidget::PutOnClipboard(const std::string& text)
+{
+    PutBoxCopyOnClipboard(text);
+}
+
+bool TMessageFormWidget::TakeCopyKeyOf(const TBoxKey& key)
+{
+    return TakeCopyKey(key.letter, key.shift, key.ctrl, key.alt);
+}
+
+void TMessageFormWidget::showEvent(QShowEvent* event)
+{
+    TModalBox::showEvent(event);
+    QAccessibleEvent opened(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&opened);
 }

@@ -1,11 +1,13 @@
 #include "TStandardMessageBox.h"
 
-#include "BoxGeometry.h"
 #include "BoxText.h"
 #include "Fonts.h"
+#include "ModalBox.h"
 #include "QtText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <algorithm>
@@ -64,7 +66,8 @@ TStandardMessageBox::TStandardMessageBox(const std::string& caption, TMessageIco
     layout()->setContentsMargins(layout()->contentsMargins() + OwnFrameMargins());
     const QRect screenArea = BoxScreenArea(parent);
     const int buttonRow = button(QMessageBox::Ok)->sizeHint().height();
-    const int chromeHeight = 4 * SpacingFor(textFont).margin + buttonRow + kTitleAllowance;
+    // Qt's own layout: margins of about a line around the text and the button row.
+    const int chromeHeight = 4 * QFontMetrics(textFont).height() + buttonRow + kTitleAllowance;
     const int lines = LinesThatFit(textFont, screenArea.height() - chromeHeight);
     const QString shown = ShownBoxText(text);
     int textWidth = BoxTextWidthLimit(screenArea.width());
@@ -90,7 +93,11 @@ void TStandardMessageBox::Execute(const std::string& caption, TMessageIcon icon,
     TModalBox::Execute<TStandardMessageBox>(caption, icon, text);
 }
 
-std::vector<std::string> TStandardMessageBox::ButtonLabels() const
+bool TStandardMessageBox::TakeCopyKeyOf(const TBoxKey& key)
 {
-    return {ToCp1252(button(QMessageBox::Ok)->text())};
+    if (!IsBoxCopyKey(key.letter, key.shift, key.ctrl, key.alt))
+        return false;
+    QApplication::beep();
+    PutBoxCopyOnClipboard(BoxCopyOf(Caption(), Text()));
+    return true;
 }

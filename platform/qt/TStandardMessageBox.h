@@ -18,5 +18,5 @@ public:
     static void Execute(const std::string& caption, TMessageIcon icon, const std::string& text);
 
 protected:
-    std::vector<std::string> ButtonLabels() const override;
+    bool TakeCopyKeyOf(const TBoxKey& key) override;
 };

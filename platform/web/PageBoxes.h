@@ -2,10 +2,13 @@
 
 #include "MessageIcon.h"
 
-#include <string_view>
+#include <memory>
+#include <string>
 
-// A box in the page, for both kinds the program shows: the message form (TMessageForm) and the
-// standard message box of the error report (TApplication::MessageBox). Returns when it is closed.
+class TBoxWindow;
+
+// A box window of the page (BoxWindow.h), for both kinds the program shows: the message form
+// (TMessageForm) and the standard message box of the error report (TApplication::MessageBox).
 enum class TPageBoxKind { Message = 0, Standard = 1 };
-void ShowPageBox(TPageBoxKind kind, TMessageIcon icon, std::string_view caption,
-                 std::string_view text);
+std::unique_ptr<TBoxWindow> NewPageBox(TPageBoxKind kind, const std::string& caption,
+                                       TMessageIcon icon, const std::string& text);

@@ -12,7 +12,7 @@
 namespace {
 
 // Key codes as the page sends them (page/PageForms.js).
-enum PageKey { kOther = 0, kEnter = 1, kEscape = 2, kCharacter = 3 };
+enum PageKey { kOther = 0, kEnter = 1, kEscape = 2, kCharacter = 3, kTab = 4 };
 
 TKeyPress KeyPressOf(int key, int character, int shift, int ctrl, int alt)
 {
@@ -23,6 +23,9 @@ TKeyPress KeyPressOf(int key, int character, int shift, int ctrl, int alt)
         break;
     case kEscape:
         press.key = TKeyPress::Key::Escape;
+        break;
+    case kTab:
+        press.key = TKeyPress::Key::Tab;
         break;
     case kCharacter:
         press.key = TKeyPress::Key::Character;
@@ -41,34 +44,44 @@ TKeyPress KeyPressOf(int key, int character, int shift, int ctrl, int alt)
 
 extern "C" {
 
-// What a key does while the control of index `focused` has the focus (-1: none has it): the
-// control index of the button it clicks, or -1, plus kKeyTaken when the key is the form's and
-// goes no further.
-EMSCRIPTEN_KEEPALIVE int KnobelwixTakeKey(int formId, int key, int character, int shift, int ctrl,
-                                          int alt, int focused)
+// What the form's key dispatch answers for a key while the control of index `focused` has the
+// focus (-1: none has it): the kind of the action (TKeyAction::Kind) times 65536 plus the control
+// index of the button it clicks or the control it focuses, or 0xFFFF.
+EMSCRIPTEN_KEEPALIVE int KnobelwixDispatchKey(int formId, int key, int character, int shift,
+                                              int ctrl, int alt, int focused)
 {
     const TForm* form = FormOfId(formId);
     if (!form)
+        return 0xFFFF;
+    const TKeyAction action =
+        form->DispatchKey(KeyPressOf(key, character, shift, ctrl, alt), ControlAt(*form, focused));
+    const TControl* target = action.button ? action.button : action.control;
+    return static_cast<int>(action.kind) * 0x10000 | (IndexOfControl(target) & 0xFFFF);
+}
+
+// Tells the form that the control of index `focused` got the focus; the control index of the
+// button that shows the default frame now, or -1.
+EMSCRIPTEN_KEEPALIVE int KnobelwixFocusMoved(int formId, int focused)
+{
+    TForm* form = FormOfId(formId);
+    if (!form)
         return -1;
-    const TKeyOutcome outcome =
-        form->TakeKey(KeyPressOf(key, character, shift, ctrl, alt), ControlAt(*form, focused));
-    constexpr int kKeyTaken = 0x10000;
-    return (outcome.taken ? kKeyTaken : 0) | (IndexOfControl(outcome.button) & 0xFFFF);
+    form->FocusMoved(ControlAt(*form, focused));
+    return IndexOfControl(form->FramedButton());
 }
 
-// The control index of the button that Enter would press, which shows the default frame, or -1.
-EMSCRIPTEN_KEEPALIVE int KnobelwixEnterButton(int formId, int focused)
+// The control index of the tab stop at that place of the tab order among those that take the
+// focus, or -1 past the last.
+EMSCRIPTEN_KEEPALIVE int KnobelwixTabStop(int formId, int position)
 {
     const TForm* form = FormOfId(formId);
-    return form ? IndexOfControl(form->ButtonForEnter(ControlAt(*form, focused))) : -1;
-}
-
-// The control index of the tab stop that Tab (or with `backwards` Shift+Tab) moves to from the
-// control of index `focused`, or -1 when none takes the focus.
-EMSCRIPTEN_KEEPALIVE int KnobelwixNextTabStop(int formId, int focused, int backwards)
-{
-    const TForm* form = FormOfId(formId);
-    return form ? IndexOfControl(form->NextTabStop(ControlAt(*form, focused), backwards != 0)) : -1;
+    if (!form || position < 0)
+        return -1;
+    int at = 0;
+    for (TControl* stop : form->TabStops())
+        if (TakesInput(*stop) && at++ == position)
+            return IndexOfControl(stop);
+    return -1;
 }
 
 // The control index of the tab stop that takes the focus when the window is activated and no

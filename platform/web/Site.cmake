@@ -102,7 +102,7 @@ endforeach()
 
 # The icon and glyphs, drawn from the art as for the Qt build, then copied into the site; not the
 # greyed twins, as the program disables no button.
-knobelwix_draw_images(drawn qt)
+knobelwix_draw_images(drawn png)
 set(shown ${drawn})
 list(FILTER shown EXCLUDE REGEX "(DISABLED|-disabled)")
 set(image_files)

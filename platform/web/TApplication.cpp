@@ -4,6 +4,8 @@
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "BackendParts.h"
+#include "BoxWindow.h"
 #include "Page.h"
 #include "PageAddress.h"
 #include "PageBoxes.h"
@@ -42,33 +44,25 @@ TNativeApplication* StartToolkit()
     return native;
 }
 
-void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
+const TBackendParts& BackendParts()
 {
-    delete native;
-}
-
-std::string TitleOf(const TNativeApplication& native)
-{
-    return native.title;
-}
-
-void TApplication::Run()
-{
-    if (MainForm())
-        MainForm()->Show();
-    while (!Native().terminated) {
-        const Page::TPageEvent event = Page::WaitForEvent();
-        CallEventHandler([&event] { Dispatch(event); });
-    }
-}
-
-void TApplication::Terminate()
-{
-    Native().terminated = true;
-}
-
-void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
-                              const std::string& text)
-{
-    ShowPageBox(TPageBoxKind::Standard, icon, caption, text);
+    static const TBackendParts parts{
+        .titleOf = [](const TNativeApplication& native) { return native.title; },
+        .freeToolkit = [](TNativeApplication* native) { delete native; },
+        .dispatchNextEvent =
+            [](TNativeApplication&) {
+                const Page::TPageEvent event = Page::WaitForEvent();
+                CallEventHandler([&event] { Dispatch(event); });
+                return true;
+            },
+        .makeBox =
+            [](const std::string& caption, TMessageIcon icon, const std::string& text) {
+                return NewPageBox(TPageBoxKind::Message, caption, icon, text);
+            },
+        .standardBox =
+            [](const std::string& caption, TMessageIcon icon, const std::string& text) {
+                RunBox(*NewPageBox(TPageBoxKind::Standard, caption, icon, text));
+            },
+    };
+    return parts;
 }

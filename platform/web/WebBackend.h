@@ -28,12 +28,25 @@
 //  - Boxes: the message form and the standard box as modal dialogs (role dialog and alertdialog,
 //    named by the caption, described by the text), arranged and centred by the shared box rules;
 //    Enter and Escape press OK, Ctrl+C beeps and copies the box, the focus goes back where it was.
-//    ShowMessageBox returns only when the box is closed.
+//    A box's modal run returns only when the box is closed.
 //  - Exceptions as on the desktop: built with -fexceptions, one that escapes a handler reaches
 //    the report and the event loop goes on.
 // What it leaves out: the page cannot minimise or maximise the browser's window; minimising
 // shrinks the window to its caption bar at the bottom left of the viewport, maximising makes it
 // fill the viewport. Nothing is stored in the browser and nothing is fetched but the site's files.
+//
+// Features, as the contract lists them:
+//   [x] event loop: dispatchNextEvent waits for the page's next event
+//   [x] boxes: page dialogs (NewPageBox) that the page measures, draws with its caption bar and
+//       centres; the standard box the same with the role of an alert
+//   [ ] text cut with "…": a long text is cut at two thirds of the viewport, without the mark
+//   [ ] beep and clipboard through the box window: the page's own script copies (CopyText)
+//   [x] keys: the page's script asks the form's key dispatch for every key, Tab included; a Tab
+//       past the ends of a window embedded in another page leaves it
+//   [x] default frame: the form's owner of it names the framed button on every focus move
+//   [x] taskbar and icon: the browser's tab, titled with the title, MAINICON
+//   [ ] start-up show state: always normal, as a page cannot minimise its browser
+//   [ ] no display: a page always has one
 //
 // The hooks that tests and embedding pages find in the DOM are listed at the top of
 // page/Page.js.
@@ -45,7 +58,6 @@
 class TNativeApplication {
 public:
     std::string title;
-    bool terminated = false;
 };
 
 #include <memory>

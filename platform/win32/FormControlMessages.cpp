@@ -23,7 +23,7 @@ bool TNativeForm::HandleControlMessage(UINT message, WPARAM wParam, LPARAM lPara
         TControl* control = ControlOf(item.hwndItem);
         if (!control || control->ControlClass() != TControlClass::BitBtn)
             return false;
-        DrawBitBtn(control->Native(), item, form.ButtonForEnter(focused) == control);
+        DrawBitBtn(control->Native(), item, form.FramedButton() == control);
         result = TRUE;
         return true;
     }

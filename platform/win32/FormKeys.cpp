@@ -1,5 +1,5 @@
-// The keys and the focus of a form on Windows: the form's shared key rules decide, this file
-// feeds them Windows' key messages and moves the focus through the tab stops.
+// The keys and the focus of a form on Windows: the form's shared key dispatch decides, this file
+// feeds it Windows' key messages and carries out its answer.
 
 #include "TBitBtn.h"
 #include "TForm.h"
@@ -8,23 +8,16 @@
 
 void TNativeForm::RestoreFocus()
 {
-    if (TControl* target = focused ? focused : form.FirstTabStop())
+    if (const TControl* target = form.LastFocused() ? form.LastFocused() : form.FirstTabStop())
         SetFocus(target->Native().window);
 }
 
 void TNativeForm::FocusChanged(TControl* now)
 {
-    focused = now;
-    // The default frame follows the button that Enter would press.
-    for (const auto& native : controls)
-        if (native->control && native->control->ControlClass() == TControlClass::BitBtn)
-            InvalidateRect(native->window, nullptr, FALSE);
-}
-
-void TNativeForm::MoveFocus(bool backwards)
-{
-    if (TControl* next = form.NextTabStop(focused, backwards))
-        SetFocus(next->Native().window);
+    const TDefaultFrameChange change = form.FocusMoved(now);
+    for (const TBitBtn* button : {change.lost, change.gained})
+        if (button)
+            InvalidateRect(button->Native().window, nullptr, FALSE);
 }
 
 bool TNativeForm::TakeKey(const MSG& message)
@@ -38,10 +31,8 @@ bool TNativeForm::TakeKey(const MSG& message)
     case WM_KEYDOWN:
         switch (message.wParam) {
         case VK_TAB:
-            if (modifiers.ctrl || modifiers.alt)
-                return false;
-            MoveFocus(modifiers.shift);
-            return true;
+            key.key = TKeyPress::Key::Tab;
+            break;
         case VK_RETURN:
             key.key = TKeyPress::Key::Enter;
             break;
@@ -68,8 +59,22 @@ bool TNativeForm::TakeKey(const MSG& message)
     default:
         return false;
     }
-    const TKeyOutcome outcome = form.TakeKey(key, focused);
-    if (outcome.button)
-        outcome.button->Click();
-    return outcome.taken;
+    const TKeyAction action = form.DispatchKey(key, form.LastFocused());
+    switch (action.kind) {
+    case TKeyAction::Kind::Pass:
+    case TKeyAction::Kind::ContextMenu: // Windows opens it from the key itself
+        return false;
+    case TKeyAction::Kind::Click:
+        action.button->Click();
+        break;
+    case TKeyAction::Kind::Focus:
+        SetFocus(action.control->Native().window);
+        break;
+    case TKeyAction::Kind::Close:
+        form.Close();
+        break;
+    case TKeyAction::Kind::Nothing:
+        break;
+    }
+    return true;
 }

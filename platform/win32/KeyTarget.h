@@ -6,13 +6,16 @@
 // the program's own key rules decide instead of Windows' dialog navigation.
 class TKeyTarget {
 public:
-    virtual ~TKeyTarget() = default;
     // Whether the message was a key that the window took; a taken key goes no further.
     virtual bool TakeKey(const MSG& message) = 0;
 
     // Makes `target` look at the keys of `window` and everything in it.
     static void Attach(HWND window, TKeyTarget* target);
     static void Detach(HWND window);
+
+protected:
+    // Its window's owner frees it, never through this side.
+    ~TKeyTarget() = default;
 };
 
 // Whether a message of the loop was a key that one of the program's windows took.

@@ -1,9 +1,26 @@
-// The application object on the Win32 API: the hidden application window that carries the
-// taskbar entry and owns the forms, the event loop and the operating system's message box.
+// The Win32 backend (Backend.h), for Windows and Wine, built with MinGW-w64. This file: the
+// application object, the hidden application window that carries the taskbar entry and owns the
+// forms, and the table of the backend's parts.
+//
+// Features:
+//   [x] event loop: one message at a time (dispatchNextEvent), WM_QUIT at Terminate
+//   [x] boxes: the message form as a window of its own (TMessageBoxWindow), the system's
+//       message box as the standard box, whose copy key the program adds
+//   [x] keys: every key of a form through the key dispatch before Windows translates it;
+//       Alt+F4, Alt+Space and the context menu key stay Windows' own
+//   [x] default frame: owner-drawn buttons, redrawn where it comes and goes
+//   [x] caption bar: Windows' own; the caption measured in the caption font
+//   [x] start-up show state: the start-up info's normal, maximised or minimised
+//   [x] taskbar and icon: the application window titled with the title, MAINICON.ico
+//   [x] the toolkit's texts in German: every resource in German (Germany)
+//   [x] no display: one German line and exit code 1
+//   [ ] work area: a box's text is limited by the whole screen (the fallback)
+//   [ ] text cut with "…": a box grows with its text, which it never cuts
 
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"
+#include "BackendParts.h"
 #include "BoxRules.h"
 #include "Clipboard.h"
 #include "KeyTarget.h"
@@ -11,6 +28,7 @@
 #include "Minimizing.h"
 #include "NoDisplay.h"
 #include "TForm.h"
+#include "TMessageBoxWindow.h"
 #include "TNativeApplication.h"
 #include "TNativeForm.h"
 #include "TaskModality.h"
@@ -115,23 +133,55 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
 
 HWND g_applicationWindow = nullptr;
 
-// The copy of the system's message box that is open, for its Ctrl+C: Windows' own box copies
-// itself, Wine's does not, so the program does it for both, in the same form as its own boxes.
-std::wstring* g_systemBoxCopy = nullptr;
+// The system's message box that is open, for its Ctrl+C: Windows' own box copies itself, Wine's
+// does not, so the program does it for both, in the same form as its own boxes.
+struct TSystemBox {
+    const std::string& caption;
+    const std::string& text;
+};
+const TSystemBox* g_systemBox = nullptr;
 
 LRESULT CALLBACK SystemBoxKeys(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto& message = *reinterpret_cast<const MSG*>(lParam);
-    if (code == MSGF_DIALOGBOX && g_systemBoxCopy && message.message == WM_KEYDOWN &&
+    if (code == MSGF_DIALOGBOX && g_systemBox && message.message == WM_KEYDOWN &&
         message.wParam == 'C') {
         const TModifiers modifiers = CurrentModifiers();
         if (IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt)) {
             MessageBeep(0);
-            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT), *g_systemBoxCopy);
+            PutTextOnClipboard(GetAncestor(message.hwnd, GA_ROOT),
+                               WideFromCp1252(BoxCopyOf(g_systemBox->caption, g_systemBox->text)));
             return TRUE; // the box does not see the key
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The operating system's message box with one OK, owned by the application window, so that
+// every window of the program waits for it.
+void ShowSystemBox(const std::string& caption, TMessageIcon icon, const std::string& text)
+{
+    UINT type = MB_OK | MB_APPLMODAL;
+    switch (icon) {
+    case TMessageIcon::Error:
+        type |= MB_ICONERROR;
+        break;
+    case TMessageIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case TMessageIcon::None:
+        break;
+    }
+    TTaskModality modality;
+    const TSystemBox box{caption, text};
+    const TSystemBox* const outer = std::exchange(g_systemBox, &box);
+    const HHOOK keys =
+        SetWindowsHookExW(WH_MSGFILTER, SystemBoxKeys, nullptr, GetCurrentThreadId());
+    MessageBoxW(ApplicationWindow(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
+                type);
+    if (keys)
+        UnhookWindowsHookEx(keys);
+    g_systemBox = outer;
 }
 
 // The path in UTF-8, as the title rule reads the file system's spelling of a name: every
@@ -200,53 +250,16 @@ TNativeApplication* StartToolkit()
     return new TNativeApplication;
 }
 
-void TNativeApplicationDeleter::operator()(TNativeApplication* native) const noexcept
+const TBackendParts& BackendParts()
 {
-    delete native;
-}
-
-std::string TitleOf(const TNativeApplication& native)
-{
-    return native.Title();
-}
-
-void TApplication::Run()
-{
-    if (m_mainForm)
-        m_mainForm->Show();
-    while (!m_native->Terminated() && PumpMessage()) {
-    }
-}
-
-void TApplication::Terminate()
-{
-    m_native->SetTerminated();
-    PostQuitMessage(0);
-}
-
-void TApplication::MessageBox(const std::string& caption, TMessageIcon icon,
-                              const std::string& text)
-{
-    UINT type = MB_OK | MB_APPLMODAL;
-    switch (icon) {
-    case TMessageIcon::Error:
-        type |= MB_ICONERROR;
-        break;
-    case TMessageIcon::Information:
-        type |= MB_ICONINFORMATION;
-        break;
-    case TMessageIcon::None:
-        break;
-    }
-    // Owned by the application window; every window of the program waits for it.
-    TTaskModality modality;
-    std::wstring copy = WideFromCp1252(BoxCopyText(caption, text, {"OK"}));
-    std::wstring* const outerCopy = std::exchange(g_systemBoxCopy, &copy);
-    const HHOOK keys =
-        SetWindowsHookExW(WH_MSGFILTER, SystemBoxKeys, nullptr, GetCurrentThreadId());
-    MessageBoxW(m_native->Window(), WideFromCp1252(text).c_str(), WideFromCp1252(caption).c_str(),
-                type);
-    if (keys)
-        UnhookWindowsHookEx(keys);
-    g_systemBoxCopy = outerCopy;
+    static const TBackendParts parts{
+        .titleOf = [](const TNativeApplication& native) { return native.Title(); },
+        .freeToolkit = [](TNativeApplication* native) { delete native; },
+        .dispatchNextEvent = [](TNativeApplication&) { return PumpMessage(); },
+        // WM_QUIT ends a box's loop too, whose box then closes.
+        .endEventLoop = [](TNativeApplication&) { PostQuitMessage(0); },
+        .makeBox = NewBoxWindow,
+        .standardBox = ShowSystemBox,
+    };
+    return parts;
 }

@@ -19,9 +19,6 @@ public:
     HICON SmallIcon() const { return m_smallIcon; }
     const std::string& Title() const { return m_title; }
 
-    bool Terminated() const { return m_terminated; }
-    void SetTerminated() { m_terminated = true; }
-
 private:
     // Creates the application window with the title as its caption.
     void CreateWindowWithTitle(const std::wstring& title);
@@ -31,7 +28,6 @@ private:
     HICON m_smallIcon;
     std::string m_title;
     HWND m_window = nullptr;
-    bool m_terminated = false;
 };
 
 // The application window, or nullptr before the application object exists.

@@ -35,14 +35,13 @@ public:
 class TNativeForm final : public TKeyTarget {
 public:
     explicit TNativeForm(TForm& form);
-    ~TNativeForm() override;
+    ~TNativeForm();
 
     TForm& form;
     HWND window = nullptr;
     HFONT windowFont = nullptr;
     SIZE clientSize{}; // scaled to the screen
     std::vector<std::unique_ptr<TNativeControl>> controls;
-    TControl* focused = nullptr; // the control that has or last had the focus
     bool shownBefore = false;
 
     bool TakeKey(const MSG& message) override;
@@ -51,10 +50,9 @@ public:
     TControl* ControlOf(HWND control) const;
     // Gives the focus to the control that had it last, or to the first tab stop.
     void RestoreFocus();
-    // Notes the control that got the focus and moves the default frame after it.
+    // Tells the form which control got the focus and redraws the buttons whose default frame
+    // comes or goes.
     void FocusChanged(TControl* now);
-    // Moves the focus to the next (or previous) tab stop, round the end.
-    void MoveFocus(bool backwards);
 
     // Handles the messages that a form and its group boxes get from their controls; false when
     // the message is not one of them.

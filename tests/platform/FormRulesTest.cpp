@@ -251,6 +251,110 @@ TEST_F(FormRules, TabGoesThroughTheEditsAndButtonsInTabOrderAndRoundTheEnd)
     EXPECT_EQ(form.FirstTabStop(), nullptr);
 }
 
+TEST_F(FormRules, TheKeyDispatchAnswersEveryKeyTabIncluded)
+{
+    using Kind = TKeyAction::Kind;
+    const TKeyPress tab{TKeyPress::Key::Tab};
+    const TKeyPress shiftTab{TKeyPress::Key::Tab, 0, true};
+    const struct {
+        const char* what;
+        TKeyPress key;
+        Kind kind;
+    } cases[] = {
+        {"Tab", tab, Kind::Focus},
+        {"Enter in the edit", Enter(), Kind::Click},
+        {"Escape", {TKeyPress::Key::Escape}, Kind::Nothing},
+        {"Shift+Enter goes to the edit", Enter(true), Kind::Pass},
+        {"a letter is typed", Letter('s'), Kind::Pass},
+        {"Ctrl+Tab is the control's", {TKeyPress::Key::Tab, 0, false, true}, Kind::Pass},
+        {"Alt+Tab is the system's", {TKeyPress::Key::Tab, 0, false, false, true}, Kind::Pass},
+        {"another key", {TKeyPress::Key::Other}, Kind::Pass},
+        {"Alt+F4", {TKeyPress::Key::F4, 0, false, false, true}, Kind::Close},
+        {"Alt+F4 held down closes once",
+         {TKeyPress::Key::F4, 0, false, false, true, true},
+         Kind::Nothing},
+        {"F4 alone", {TKeyPress::Key::F4}, Kind::Pass},
+        {"Shift+F10", {TKeyPress::Key::F10, 0, true}, Kind::ContextMenu},
+        {"the Menu key", {TKeyPress::Key::Menu}, Kind::ContextMenu},
+        {"F10 alone", {TKeyPress::Key::F10}, Kind::Pass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TKeyAction action = form.DispatchKey(c.key, form.edit);
+        EXPECT_EQ(action.kind, c.kind);
+        if (c.kind == Kind::Click)
+            EXPECT_EQ(action.button, form.go);
+        else
+            EXPECT_EQ(action.button, nullptr);
+        if (c.kind == Kind::Focus)
+            EXPECT_EQ(action.control, form.go) << "the next stop after the edit";
+        else
+            EXPECT_EQ(action.control, nullptr);
+    }
+
+    EXPECT_EQ(form.DispatchKey(shiftTab, form.edit).control, form.close) << "round the end";
+    EXPECT_EQ(form.DispatchKey(tab, nullptr).control, form.edit) << "from no control";
+    const TKeyAction access = form.DispatchKey(Letter('S', true, false, true), form.edit);
+    EXPECT_EQ(access.kind, Kind::Click);
+    EXPECT_EQ(access.button, form.close);
+
+    // With no stop that takes input Tab is still the form's, and goes nowhere.
+    for (TControl* stop : form.TabStops())
+        stop->Native().enabled = false;
+    EXPECT_EQ(form.DispatchKey(tab, form.edit).kind, Kind::Nothing);
+    EXPECT_EQ(form.DispatchKey(Enter(), form.edit).kind, Kind::Nothing)
+        << "a plain Enter with no button to press";
+}
+
+TEST_F(FormRules, TheDefaultFrameFollowsTheFocusAndNamesTheButtonsToRedraw)
+{
+    EXPECT_EQ(form.FramedButton(), form.go) << "the default button before any focus";
+    EXPECT_EQ(form.LastFocused(), nullptr);
+
+    const struct {
+        const char* what;
+        TControl* now;
+        TBitBtn* lost;   // nullptr: none
+        TBitBtn* gained; // nullptr: none
+        TBitBtn* framed;
+    } steps[] = {
+        {"to the edit: the default button keeps it", form.edit, nullptr, nullptr, form.go},
+        {"to another button", form.help, form.go, form.help, form.help},
+        {"to a third", form.close, form.help, form.close, form.close},
+        {"back to the edit", form.edit, form.close, form.go, form.go},
+        {"to the default button itself", form.go, nullptr, nullptr, form.go},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const TDefaultFrameChange change = form.FocusMoved(step.now);
+        EXPECT_EQ(change.lost, step.lost);
+        EXPECT_EQ(change.gained, step.gained);
+        EXPECT_EQ(form.FramedButton(), step.framed);
+        EXPECT_EQ(form.LastFocused(), step.now);
+    }
+
+    // A control of another form changes nothing here.
+    TTestForm other;
+    form.FocusMoved(form.help);
+    const TDefaultFrameChange change = form.FocusMoved(other.close);
+    EXPECT_EQ(change.lost, nullptr);
+    EXPECT_EQ(change.gained, nullptr);
+    EXPECT_EQ(form.FramedButton(), form.help);
+}
+
+TEST_F(FormRules, RunShowsTheMainFormAndEndsWithTheLoop)
+{
+    TTestForm* main = nullptr;
+    application.CreateForm(main);
+    application.Run();
+    EXPECT_TRUE(main->Native().visible);
+    EXPECT_FALSE(application.Terminated()) << "the reference loop ends without a Terminate";
+    main->Close();
+    EXPECT_TRUE(application.Terminated());
+    application.Run();
+    EXPECT_FALSE(application.Terminated()) << "a new run starts afresh";
+}
+
 TEST_F(FormRules, TheFirstFormIsTheMainFormAndClosingItTerminates)
 {
     TTestForm* main = nullptr;

@@ -1,5 +1,6 @@
 // The density rule and its rounding.
 
+#include "FontStandIns.h"
 #include "LayoutScaling.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,14 @@ TEST(LayoutScaling, TheWholeLayoutIsScaledOnceFromTheDensityAndTheMeasuredZero)
     EXPECT_EQ(large.controls[0].fontHeight, 14) << "a font of its own grows with the layout";
     EXPECT_EQ(large.controls[1].bounds.width, 117);
     EXPECT_EQ(large.controls[1].fontHeight, 0) << "without one it takes its parent's";
+    EXPECT_EQ(ShownFontHeight(layout, large, 0), 14);
+    EXPECT_EQ(ShownFontHeight(layout, large, 1), 14) << "the parent's, resolved";
+    // The button's window bounds add its group box's corner: (10, 101) + (170, 44).
+    EXPECT_EQ(large.controls[1].bounds.left, 170);
+    EXPECT_EQ(WindowBounds(layout, large, 1).left, 180);
+    EXPECT_EQ(WindowBounds(layout, large, 1).top, 145);
+    EXPECT_EQ(WindowBounds(layout, large, 1).width, 117);
+    EXPECT_EQ(WindowBounds(layout, large, 0).top, 101) << "a child of the form as it is";
 
     for (const int measured : {13, 0, -1}) {
         const TScaledLayout same = ScaleLayout(layout, 96, [=](int) { return measured; });
@@ -117,4 +126,34 @@ TEST(LayoutScaling, TheWholeLayoutIsScaledOnceFromTheDensityAndTheMeasuredZero)
         EXPECT_EQ(same.client.width, 266);
         EXPECT_EQ(same.controls[0].fontHeight, 11);
     }
+
+    // A control with no font of its own nor above it shows the window font.
+    constexpr TControlDescription kPlain[] = {{"Lbl",
+                                               TControlClass::Label,
+                                               -1,
+                                               {8, 8, 40, 13},
+                                               "",
+                                               false,
+                                               {},
+                                               TBitBtnKind::bkCustom,
+                                               nullptr,
+                                               nullptr}};
+    layout.controls = kPlain;
+    const TScaledLayout plain = ScaleLayout(layout, 144, [](int) { return 20; });
+    EXPECT_EQ(plain.controls[0].fontHeight, 0);
+    EXPECT_EQ(ShownFontHeight(layout, plain, 0), 17);
+}
+
+TEST(FontStandIns, NameTheFacesForTheLayoutsFamiliesAndNarrowTheLargeSans)
+{
+    ASSERT_NE(FontStandInFor("MS Sans Serif"), nullptr);
+    EXPECT_STREQ(FontStandInFor("ms sans serif")->face, "DejaVu Sans Condensed");
+    EXPECT_STREQ(FontStandInFor("Arial")->face, "Liberation Sans");
+    EXPECT_EQ(FontStandInFor("Tahoma"), nullptr) << "asked of the system as it is";
+    EXPECT_EQ(FontStandInFor("MS Sans"), nullptr);
+
+    EXPECT_EQ(StandInWidthPercent("MS Sans Serif", 14), 100);
+    EXPECT_EQ(StandInWidthPercent("MS Sans Serif", 15), 75);
+    EXPECT_EQ(StandInWidthPercent("Arial", 40), 100);
+    EXPECT_EQ(StandInWidthPercent("Tahoma", 40), 100);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ControlWidgets.h"
 #include "QtPrinting.h"
 #include "TBitBtn.h"
-#include "TBitBtnWidget.h"
 #include "TEdit.h"
-#include "TEditWidget.h"
 #include "TFormWidget.h"
 #include "TNativeControl.h"
 #include "uKnobelwix.h"

@@ -2,16 +2,14 @@
 // accessibility interface reports, the same tree that AT-SPI hands on to the reader.
 
 #include "BoxWatcher.h"
+#include "ControlWidgets.h"
 #include "InformationText.h"
 #include "MainWindowFixture.h"
 #include "QtText.h"
 #include "TApplication.h"
 #include "TGroupBox.h"
-#include "TGroupBoxWidget.h"
 #include "TLabel.h"
-#include "TLabelWidget.h"
 #include "TPanel.h"
-#include "TPanelWidget.h"
 
 #include <QAccessible>
 #include <algorithm>

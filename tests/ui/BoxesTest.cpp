@@ -1,10 +1,10 @@
 // The result box, the error report and the information box as the user meets them.
 
-#include "BoxGeometry.h"
 #include "BoxWatcher.h"
 #include "ExpectedBoxCopy.h"
 #include "InformationText.h"
 #include "MainWindowFixture.h"
+#include "ModalBox.h"
 #include "QtText.h"
 #include "TApplication.h"
 #include "TDieSource.h"

@@ -1,17 +1,15 @@
 // The main window as its stored layout builds it: controls, fonts, frame, place and scaling.
 
 #include "ApplicationTitle.h"
+#include "ControlWidgets.h"
 #include "FormShowing.h"
 #include "Images.h"
 #include "MainWindowFixture.h"
 #include "MulDiv.h"
 #include "TApplication.h"
 #include "TGroupBox.h"
-#include "TGroupBoxWidget.h"
 #include "TLabel.h"
-#include "TLabelWidget.h"
 #include "TPanel.h"
-#include "TPanelWidget.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

@@ -7,8 +7,9 @@
   var forms = {};        // form id -> {frame, client, controls: {index -> element}, ...}
 
   // Key codes, the same as in PageExports.cpp.
-  var KEY_OTHER = 0, KEY_ENTER = 1, KEY_ESCAPE = 2, KEY_CHARACTER = 3;
-  var KEY_TAKEN = 0x10000;
+  var KEY_OTHER = 0, KEY_ENTER = 1, KEY_ESCAPE = 2, KEY_CHARACTER = 3, KEY_TAB = 4;
+  // What the form's key dispatch answers, the same as TKeyAction::Kind.
+  var ACTION_PASS = 0, ACTION_CLICK = 2, ACTION_FOCUS = 3;
 
   function createForm(formId, name, caption) {
     var win = page.makeWindow(caption, {icon: true, minimise: true, maximise: true, close: true});
@@ -79,9 +80,9 @@
     return indexOf(form, document.activeElement);
   }
 
-  // The default frame goes with the button that Enter would press.
+  // The default frame goes with the button that Enter would press, as the form says.
   function showDefaultFrame(form, focused) {
-    var target = _KnobelwixEnterButton(form.id, focused);
+    var target = _KnobelwixFocusMoved(form.id, focused);
     for (var index in form.controls)
       form.controls[index].classList.toggle("kw-default", Number(index) === target);
   }
@@ -312,13 +313,8 @@
   // window at its first tab stop (Tab from the page around it) or at its last (Shift+Tab), and
   // leaves it after the last one for the next element of an embedding page.
   function numberTabStops(form) {
-    var first = _KnobelwixFirstTabStop(form.id);
-    for (var at = first, position = 1; at >= 0; ++position) {
-      form.controls[at].tabIndex = position;
-      at = _KnobelwixNextTabStop(form.id, at, 0);
-      if (at === first)
-        break;
-    }
+    for (var position = 0, at; (at = _KnobelwixTabStop(form.id, position)) >= 0; ++position)
+      form.controls[at].tabIndex = position + 1;
   }
 
   // In a frame of another page, Tab from the last tab stop and Shift+Tab from the first move on
@@ -380,23 +376,10 @@
   }
 
   function onFormKey(event, form) {
-    if (event.key === "Tab") {
-      // Tab and Shift+Tab walk the form's tab stops.
-      if (event.ctrlKey || event.altKey) {
-        event.preventDefault();
-        return;
-      }
-      var from = focusedIndex(form);
-      var next = _KnobelwixNextTabStop(form.id, from, event.shiftKey ? 1 : 0);
-      if (leavesWindow(form, from, next, event.shiftKey))
-        return;  // the browser's own Tab takes the focus on to the embedding page
-      event.preventDefault();
-      if (next >= 0)
-        moveFocus(form, next);
-      return;
-    }
     var key = KEY_OTHER, character = 0;
-    if (event.key === "Enter")
+    if (event.key === "Tab")
+      key = KEY_TAB;
+    else if (event.key === "Enter")
       key = KEY_ENTER;
     else if (event.key === "Escape")
       key = KEY_ESCAPE;
@@ -408,18 +391,29 @@
     // held) is not pressed by the browser's own action either.
     if (key === KEY_ENTER)
       event.preventDefault();
-    var outcome = _KnobelwixTakeKey(form.id, key, character, event.shiftKey ? 1 : 0,
-                                    event.ctrlKey || event.metaKey ? 1 : 0, event.altKey ? 1 : 0,
-                                    focusedIndex(form));
-    if (outcome & KEY_TAKEN) {
-      // The form's key goes no further: neither to the focused control nor to the browser, so
-      // that the browser's own shortcut of the key does not fire.
+    var from = focusedIndex(form);
+    var answer = _KnobelwixDispatchKey(form.id, key, character, event.shiftKey ? 1 : 0,
+                                       event.ctrlKey || event.metaKey ? 1 : 0,
+                                       event.altKey ? 1 : 0, from);
+    var action = answer >> 16, target = answer & 0xffff;
+    if (key === KEY_TAB) {
+      // Tab and Shift+Tab walk the form's tab stops, never the browser's own walk, and with Ctrl
+      // or Alt do nothing.
+      if (action === ACTION_FOCUS && leavesWindow(form, from, target, event.shiftKey))
+        return;  // the browser's own Tab takes the focus on to the embedding page
       event.preventDefault();
-      event.stopPropagation();
+      if (action === ACTION_FOCUS)
+        moveFocus(form, target);
+      return;
     }
-    var button = outcome & 0xffff;
-    if (button !== 0xffff && (!event.repeat || key === KEY_ENTER))
-      page.post(page.EVENT_CLICK, form.id, button);
+    if (action === ACTION_PASS)
+      return;
+    // The form's key goes no further: neither to the focused control nor to the browser, so
+    // that the browser's own shortcut of the key does not fire.
+    event.preventDefault();
+    event.stopPropagation();
+    if (action === ACTION_CLICK && (!event.repeat || key === KEY_ENTER))
+      page.post(page.EVENT_CLICK, form.id, target);
   }
 
   function isCloseKey(event) {

@@ -6,10 +6,10 @@
 // to tell: "boxes", "copy", "focus" or "exit", printed as one JSON line.
 //
 // The reference backend draws nothing and has no event loop, so this program is the smallest
-// backend's part around it: a key goes to the form's key rule first (TForm::TakeKey), and only a
-// key the rule declines reaches the field; Tab goes by NextTabStop; a box that a click shows stays
-// open until Enter or Escape closes it, and takes every key meanwhile; its copy is the one the
-// box rules make.
+// backend's part around it: every key, Tab included, goes to the form's key dispatch first
+// (TForm::DispatchKey), and only a key it passes on reaches the field; a box that a click shows
+// stays open until Enter or Escape closes it, and takes every key meanwhile; its copy is the one
+// the box rules make.
 
 #include "BoxRules.h"
 #include "Cp1252.h"
@@ -104,10 +104,8 @@ public:
                 m_box.reset();
             return;
         }
-        if (chord == "Tab") {
-            m_focus = Form1->NextTabStop(m_focus, key.shift);
-            return;
-        }
+        if (chord == "Tab")
+            key.key = TKeyPress::Key::Tab;
         if (chord == "Backspace") {
             std::string text = Form1->EdtAnzahl->Text();
             if (m_focus == Form1->EdtAnzahl && !text.empty()) {
@@ -147,22 +145,35 @@ public:
                     Json(Form1->EdtAnzahl->Text()).c_str());
     }
 
-    void PrintExit() const { std::printf("%s\n", Application->Native().terminated ? "0" : "null"); }
+    void PrintExit() const { std::printf("%s\n", Application->Terminated() ? "0" : "null"); }
 
 private:
-    // The key rule first: true when the form took the key.
+    // The form's key dispatch first: true when the form took the key.
     bool Press(const TKeyPress& key)
     {
         if (m_box)
             return true;
-        const TKeyOutcome outcome = Form1->TakeKey(key, m_focus);
-        if (outcome.button) {
-            outcome.button->Click();
+        const TKeyAction action = Form1->DispatchKey(key, m_focus);
+        switch (action.kind) {
+        case TKeyAction::Kind::Click: {
+            action.button->Click();
             std::vector<TShownBox> shown = TakeShownBoxes();
             if (!shown.empty())
                 m_box = shown.back();
+            break;
         }
-        return outcome.taken;
+        case TKeyAction::Kind::Focus:
+            m_focus = action.control;
+            break;
+        case TKeyAction::Kind::Close:
+            Form1->Close();
+            break;
+        case TKeyAction::Kind::Pass:
+        case TKeyAction::Kind::Nothing:
+        case TKeyAction::Kind::ContextMenu: // the reference field has no menu
+            break;
+        }
+        return action.kind != TKeyAction::Kind::Pass;
     }
 
     TApplication m_application;

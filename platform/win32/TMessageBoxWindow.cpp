@@ -1,9 +1,10 @@
-// The message box on the Win32 API: a window of our own in the system's message font, laid out
-// by the shared box rules, with its own modal loop.
+// The box window on the Win32 API: a window of our own in the system's message font, measured in
+// its own device context, which the shared box recipe arranges and runs in its own modal loop.
 
-#include "TMessageForm.h"
+#include "TMessageBoxWindow.h"
 
 #include "BoxRules.h"
+#include "BoxWindow.h"
 #include "Clipboard.h"
 #include "EPlatformError.h"
 #include "KeyTarget.h"
@@ -19,34 +20,68 @@
 namespace {
 
 const wchar_t kBoxClass[] = L"TMessageForm";
-const std::string kOkCaption = "OK";
 constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kBoxExtendedStyle = WS_EX_DLGMODALFRAME;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
 
-class TMessageBoxWindow final : public TKeyTarget {
+class TMessageBoxWindow;
+
+// The box's keys, which it looks at before Windows' dialog navigation does. A member rather than
+// a second base, which would cost the program the type information of multiple inheritance.
+class TBoxKeys final : public TKeyTarget {
+public:
+    explicit TBoxKeys(TMessageBoxWindow& box) : m_box(box) {}
+    bool TakeKey(const MSG& message) override;
+
+private:
+    TMessageBoxWindow& m_box;
+};
+
+class TMessageBoxWindow final : public TBoxWindow {
 public:
     TMessageBoxWindow(const std::string& caption, TMessageIcon icon, const std::string& text);
     ~TMessageBoxWindow() override;
 
-    void RunModal();
-    bool TakeKey(const MSG& message) override;
+    int LineHeight() const override { return m_lineHeight; }
+    TSize ButtonSizeHint() const override
+    {
+        return {m_okWidth, static_cast<int>(m_dialogButton.cy)};
+    }
+    int ButtonMinimumWidth() const override { return static_cast<int>(m_dialogButton.cx); }
+    TBounds ScreenArea() const override;
+    TSize LayOutText(int widthLimit, int heightLimit) override;
+    int CaptionBarHeight() const override { return GetSystemMetrics(SM_CYCAPTION); }
+    int CaptionTextWidth() const override { return m_captionWidth; }
+    TSize FrameSize(TSize client) const override;
+    void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) override;
+    void RunModal() override;
+    void Beep() override { MessageBeep(0); }
+    void PutOnClipboard(const std::string& text) override
+    {
+        PutTextOnClipboard(m_window, WideFromCp1252(text));
+    }
+
+    // Whether the key message was the box's.
+    bool TakeKey(const MSG& message);
     // The messages of the box's window, from the first of CreateWindowExW on.
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     void Paint();
-    void Copy();
 
-    std::string m_caption;
-    std::string m_text;
     std::wstring m_wideText;
     HICON m_icon = nullptr;
     HFONT m_font = nullptr;
+    NONCLIENTMETRICSW m_metrics{};
+    int m_lineHeight = 0;
+    SIZE m_dialogButton{}; // Windows' own dialog button in the box's font, the least width
+    int m_okWidth = 0;
+    int m_captionWidth = 0;
     TBoxArrangement m_arrangement{};
     HWND m_window = nullptr;
     HWND m_ok = nullptr;
     bool m_done = false;
+    TBoxKeys m_keys{*this};
 };
 
 LRESULT BoxMessage(TMessageBoxWindow& box, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -81,7 +116,7 @@ SIZE DialogButtonSize(HDC dc, HFONT font, int lineHeight)
 
 TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon icon,
                                      const std::string& text)
-    : m_caption(caption), m_text(text), m_wideText(WideFromCp1252(WithLineBreaks(text, "\r\n")))
+    : TBoxWindow(caption, icon, text), m_wideText(WideFromCp1252(WithLineBreaks(text, "\r\n")))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterWindowClass({.name = kBoxClass,
@@ -97,71 +132,81 @@ TMessageBoxWindow::TMessageBoxWindow(const std::string& caption, TMessageIcon ic
                                kBoxStyle, 0, 0, 0, 0, owner, nullptr, instance, this);
     if (!m_window)
         throw EPlatformError("cannot create the message box");
-
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    m_font = CreateFontIndirectW(&metrics.lfMessageFont);
-    const HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
-    if (icon == TMessageIcon::Information)
-        m_icon = LoadIconW(nullptr, IDI_INFORMATION);
-    else if (icon == TMessageIcon::Error)
-        m_icon = LoadIconW(nullptr, IDI_ERROR);
-
-    const HDC dc = GetDC(m_window);
-    const HGDIOBJ previous = SelectObject(dc, m_font);
-    TEXTMETRICW textMetrics{};
-    GetTextMetricsW(dc, &textMetrics);
-    SelectObject(dc, previous);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int lineHeight = textMetrics.tmHeight;
-    const TBoxSpacing spacing = BoxSpacingFor(lineHeight);
-
-    TBoxContent content{};
-    const SIZE textSize = Measure(dc, m_font, m_wideText, BoxTextWidthLimit(screenWidth));
-    content.text = {textSize.cx, textSize.cy};
-    content.hasIcon = m_icon != nullptr;
-    const SIZE okSize = Measure(dc, m_font, WideFromCp1252(kOkCaption));
-    const SIZE dialogButton = DialogButtonSize(dc, m_font, lineHeight);
-    const TSize roomy =
-        BoxButtonSize({okSize.cx + 2 * textMetrics.tmAveCharWidth, dialogButton.cy}, spacing);
-    content.button = {std::max(roomy.width, static_cast<int>(dialogButton.cx)), roomy.height};
-    content.spacing = spacing;
-    // Room for the caption beside the caption bar's icon and three buttons: Windows draws only
-    // the close box here, but a window manager that frames the box (Wine's, for one) may draw
-    // minimise and maximise too, and in a title font of its own; so the caption is measured in
-    // the larger of the system's caption font and a bold message font.
-    LOGFONTW boldMessage = metrics.lfMessageFont;
-    boldMessage.lfWeight = FW_BOLD;
-    const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
-    const LONG captionText = std::max(Measure(dc, captionFont, WideFromCp1252(caption)).cx,
-                                      Measure(dc, boldMessageFont, WideFromCp1252(caption)).cx);
-    DeleteObject(boldMessageFont);
-    content.captionWidth = CaptionBarWidth(static_cast<int>(captionText),
-                                           GetSystemMetrics(SM_CYCAPTION), spacing.margin);
-    ReleaseDC(m_window, dc);
-    DeleteObject(captionFont);
-    m_arrangement = ArrangeBox(content);
-
-    RECT frame{0, 0, m_arrangement.client.width, m_arrangement.client.height};
-    AdjustWindowRectEx(&frame, kBoxStyle, FALSE, kBoxExtendedStyle);
-    const TSize size{frame.right - frame.left, frame.bottom - frame.top};
-    const TPoint corner = CentredPosition({0, 0, screenWidth, GetSystemMetrics(SM_CYSCREEN)}, size);
-    SetWindowPos(m_window, nullptr, corner.x, corner.y, size.width, size.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
     const HMENU systemMenu = GetSystemMenu(m_window, FALSE);
     DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     DeleteMenu(systemMenu, SC_MINIMIZE, MF_BYCOMMAND);
     DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
     DeleteMenu(systemMenu, SC_RESTORE, MF_BYCOMMAND);
 
-    const TBounds& button = m_arrangement.button;
-    m_ok = CreateWindowExW(0, L"BUTTON", WideFromCp1252(kOkCaption).c_str(),
+    m_metrics.cbSize = sizeof m_metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m_metrics, &m_metrics, 0);
+    m_font = CreateFontIndirectW(&m_metrics.lfMessageFont);
+    if (icon == TMessageIcon::Information)
+        m_icon = LoadIconW(nullptr, IDI_INFORMATION);
+    else if (icon == TMessageIcon::Error)
+        m_icon = LoadIconW(nullptr, IDI_ERROR);
+
+    // All but the text measured at once in the box's device context: the text waits for the
+    // width the box recipe gives it.
+    const HDC dc = GetDC(m_window);
+    const HGDIOBJ previous = SelectObject(dc, m_font);
+    TEXTMETRICW textMetrics{};
+    GetTextMetricsW(dc, &textMetrics);
+    SelectObject(dc, previous);
+    m_lineHeight = textMetrics.tmHeight;
+    m_dialogButton = DialogButtonSize(dc, m_font, m_lineHeight);
+    // The OK caption with an average letter to either side.
+    m_okWidth = static_cast<int>(::Measure(dc, m_font, WideFromCp1252(kBoxOkCaption)).cx) +
+                2 * textMetrics.tmAveCharWidth;
+    // Windows draws only the close box here, but a window manager that frames the box (Wine's,
+    // for one) may draw minimise and maximise too, and in a title font of its own; so the
+    // caption is measured in the larger of the system's caption font and a bold message font.
+    const HFONT captionFont = CreateFontIndirectW(&m_metrics.lfCaptionFont);
+    LOGFONTW boldMessage = m_metrics.lfMessageFont;
+    boldMessage.lfWeight = FW_BOLD;
+    const HFONT boldMessageFont = CreateFontIndirectW(&boldMessage);
+    const std::wstring wideCaption = WideFromCp1252(caption);
+    m_captionWidth = static_cast<int>(std::max(::Measure(dc, captionFont, wideCaption).cx,
+                                               ::Measure(dc, boldMessageFont, wideCaption).cx));
+    DeleteObject(boldMessageFont);
+    DeleteObject(captionFont);
+    ReleaseDC(m_window, dc);
+    TKeyTarget::Attach(m_window, &m_keys);
+}
+
+TBounds TMessageBoxWindow::ScreenArea() const
+{
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+TSize TMessageBoxWindow::LayOutText(int widthLimit, int)
+{
+    // Wrapped, never cut: the box grows with its text.
+    const HDC dc = GetDC(m_window);
+    const SIZE size = ::Measure(dc, m_font, m_wideText, widthLimit);
+    ReleaseDC(m_window, dc);
+    return {size.cx, size.cy};
+}
+
+TSize TMessageBoxWindow::FrameSize(TSize client) const
+{
+    RECT frame{0, 0, client.width, client.height};
+    AdjustWindowRectEx(&frame, kBoxStyle, FALSE, kBoxExtendedStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void TMessageBoxWindow::Arrange(const TBoxArrangement& arrangement, TPoint frameCorner)
+{
+    m_arrangement = arrangement;
+    const TSize size = FrameSize(arrangement.client);
+    SetWindowPos(m_window, nullptr, frameCorner.x, frameCorner.y, size.width, size.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const TBounds& button = arrangement.button;
+    m_ok = CreateWindowExW(0, L"BUTTON", WideFromCp1252(kBoxOkCaption).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, button.left,
-                           button.top, button.width, button.height, m_window, nullptr, instance,
-                           nullptr);
+                           button.top, button.width, button.height, m_window, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
     SendMessageW(m_ok, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    TKeyTarget::Attach(m_window, this);
 }
 
 TMessageBoxWindow::~TMessageBoxWindow()
@@ -195,6 +240,11 @@ void TMessageBoxWindow::RunModal()
         PostQuitMessage(0); // the application's loop ends too
 }
 
+bool TBoxKeys::TakeKey(const MSG& message)
+{
+    return m_box.TakeKey(message);
+}
+
 bool TMessageBoxWindow::TakeKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN)
@@ -208,20 +258,11 @@ bool TMessageBoxWindow::TakeKey(const MSG& message)
         m_done = true;
         return true;
     case 'C':
-        if (!IsBoxCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt))
-            return false;
-        Copy();
-        return true;
+        return TakeCopyKey('C', modifiers.shift, modifiers.ctrl, modifiers.alt);
     case VK_TAB:
         return true; // the one button keeps the focus
     }
     return false;
-}
-
-void TMessageBoxWindow::Copy()
-{
-    MessageBeep(0);
-    PutTextOnClipboard(m_window, WideFromCp1252(BoxCopyText(m_caption, m_text, {kOkCaption})));
 }
 
 LRESULT TMessageBoxWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -275,8 +316,8 @@ void TMessageBoxWindow::Paint()
 
 } // namespace
 
-void TMessageForm::Execute(const std::string& caption, TMessageIcon icon, const std::string& text)
+std::unique_ptr<TBoxWindow> NewBoxWindow(const std::string& caption, TMessageIcon icon,
+                                         const std::string& text)
 {
-    TMessageBoxWindow box(caption, icon, text);
-    box.RunModal();
+    return std::make_unique<TMessageBoxWindow>(caption, icon, text);
 }
