@@ -68,7 +68,6 @@ INFORMATION_BOX = ("box", INFORMATION_CAPTION, "information", INFORMATION_TEXT)
 
 NO_MENUS = "the reference backend has no menus"
 NO_CLIPBOARD = "the reference backend has no clipboard to paste from"
-NO_WINDOW_KEYS = "the reference backend has no window system to send Alt+F4"
 NO_SELECTION = "the reference backend's field has no selection"
 PAGE_MENU = ("the page leaves the field's context menu to the browser, which draws it outside "
              "the page in the browser's own language")
@@ -193,7 +192,6 @@ SCENARIOS = {
         "about": "Alt+F4 in the main window with text in the field ends the program at once "
                  "with exit code 0",
         "steps": [("type", "99"), ("key", "Alt+F4"), ("exit", 0)],
-        "marks": {"reference": NO_WINDOW_KEYS},
     },
     "alt-f4-closes-box": {
         "about": "Alt+F4 in the error report, the result box and the information box closes "
@@ -205,14 +203,12 @@ SCENARIOS = {
                   ("no-box",), ("focus", FIELD, "12", None), ("key", "Alt+I"),
                   INFORMATION_BOX, ("key", "Alt+F4"), ("no-box",),
                   ("focus", FIELD, "12", None), ("key", "Alt+F4"), ("exit", 0)],
-        "marks": {"reference": NO_WINDOW_KEYS},
     },
     "alt-f4-bare-desktop": {
         "about": "the same without a window manager that binds Alt+F4: the program handles it",
         "steps": [("type", "12"), ("key", "Enter"), RESULT_BOX, ("key", "Alt+F4"),
                   ("no-box",), ("focus", FIELD, "12", None), ("key", "Alt+F4"), ("exit", 0)],
         "bare_desktop": True,
-        "marks": {"reference": NO_WINDOW_KEYS},
     },
     "context-menu-shift-f10": {
         "about": "Shift+F10 in the field opens its German context menu; Escape closes it",

@@ -97,10 +97,14 @@ public:
             key.key = TKeyPress::Key::Enter;
         else if (chord == "Escape")
             key.key = TKeyPress::Key::Escape;
+        else if (chord == "F4")
+            key.key = TKeyPress::Key::F4;
         if (m_box) {
-            // The box's one button is its default and its cancel button.
-            if ((key.key == TKeyPress::Key::Enter || key.key == TKeyPress::Key::Escape) &&
-                !key.shift && !key.ctrl && !key.alt)
+            // The box's one button is its default and its cancel button; the close key closes
+            // it as its close box does.
+            if (((key.key == TKeyPress::Key::Enter || key.key == TKeyPress::Key::Escape) &&
+                 !key.shift && !key.ctrl && !key.alt) ||
+                IsCloseKey(key))
                 m_box.reset();
             return;
         }
