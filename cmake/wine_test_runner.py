@@ -14,8 +14,9 @@ and whose run then ended with Wine killed by a signal, has passed: the runner sa
 
 and ends with 0. Everything else that goes wrong fails. A crash of the program itself, after its
 pass line too (in a static destructor, say), is an exception on the Windows side: Wine reports
-it ("wine: Unhandled page fault ...", a backtrace) and ends with a non-zero exit status, and the
-runner fails the test and says which crash it was. A test that failed fails, whatever Wine did
+it ("wine: Unhandled page fault ...", a backtrace) and ends with a non-zero exit status, or with
+0 when the program had set its status before it crashed, and the runner fails the test and says
+which crash it was. A test that failed fails, whatever Wine did
 after it; a run without a pass line (the test list of the discovery, say) keeps its exit status.
 
 Python's standard library only.
@@ -33,6 +34,10 @@ FAIL_LINE = re.compile(rb"^\[  FAILED  \] ", re.MULTILINE)
 # What Wine writes when the process it runs goes down: its loader's and its server connection's
 # messages, and the report of its debugger.
 CRASH_LINE = re.compile(rb"^(wine: .*|wine client error:.*|Unhandled exception:.*)$", re.MULTILINE)
+# Wine's word that the program itself went down, which it gives also when the program's exit
+# status had been set before the crash (in a static destructor, after exit(0)): Wine then ends
+# with status 0 all the same.
+UNHANDLED_LINE = re.compile(rb"^(wine: Unhandled .*|Unhandled exception:.*)$", re.MULTILINE)
 POLL_SECONDS = 0.2
 
 
@@ -58,7 +63,11 @@ def crash_report(output, errors):
 def verdict(code, output, errors):
     """The runner's exit status and, when it differs from the program's, what it says of it."""
     if code == 0:
-        return 0, None
+        unhandled = UNHANDLED_LINE.search(errors) or UNHANDLED_LINE.search(output)
+        if not unhandled:
+            return 0, None
+        return 1, ("failed: the program crashed after its pass line, though Wine ended with "
+                   f"exit status 0: {unhandled.group(1).decode(errors='replace').strip()}")
     passed = PASS_LINE.search(output) is not None and FAIL_LINE.search(output) is None
     if not passed:
         return (code if code > 0 else 128 - code), None

@@ -76,6 +76,10 @@ class VerdictTest(unittest.TestCase):
             (PASSED, PAGE_FAULT, 5, 5, "failed: the program crashed after its pass line (exit "
                                        "status 5): wine: Unhandled page fault"),
             (PASSED + DEBUGGER, PAGE_FAULT, 5, 5, "failed: the program crashed after its pass"),
+            # The same crash in a static destructor, after exit(0) had set the status, which
+            # Wine then gives as 0: failed all the same.
+            (PASSED + DEBUGGER, "", 0, 1, "failed: the program crashed after its pass line, "
+                                          "though Wine ended with exit status 0"),
             # A failing test stays failed, whatever Wine did after it.
             (FAILED, PAGE_FAULT, 5, 5, None),
             (FAILED, "", 1, 1, None),
