@@ -132,8 +132,22 @@ def field_centre(session, main):
             top + GROUP_BOX[1] + EDIT[1] + EDIT[3] // 2)
 
 
+def give_key_a_keycode(session, keysym):
+    """Puts the keysym on a keycode of the display's keymap that has none. xdotool lends a keysym
+    the keymap lacks (the US keymap has no umlauts) a keycode for each press and takes it back
+    at once, and a program that reads the keymap only after that sees another key."""
+    for line in session.run(["xmodmap", "-pke"]).splitlines():
+        number, _, symbols = line.removeprefix("keycode").partition("=")
+        if not symbols.strip():
+            session.run(["xmodmap", "-e", f"keycode {number.strip()} = {keysym}"])
+            return
+    raise Failure(f"the display's keymap has no free keycode for {keysym}")
+
+
 def paste(driver):
     session = driver.session
+    # The paste entry of the context menu has the access letter ü.
+    give_key_a_keycode(session, "udiaeresis")
 
     def middle_click():
         x, y = field_centre(session, driver.main)
