@@ -13,6 +13,7 @@
 
 #include "BoxRules.h"
 #include "Cp1252.h"
+#include "JsonString.h"
 #include "MessageBoxes.h"
 #include "NullBackend.h"
 #include "TApplication.h"
@@ -29,20 +30,7 @@ namespace {
 
 std::string Json(std::string_view cp1252)
 {
-    std::string out = "\"";
-    for (const char16_t c : Utf16FromCp1252(cp1252)) {
-        if (c == u'"' || c == u'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        }
-    }
-    return out + "\"";
+    return JsonString(Utf16FromCp1252(cp1252));
 }
 
 const char* IconName(TMessageIcon icon)

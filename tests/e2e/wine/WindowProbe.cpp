@@ -27,6 +27,8 @@
 // Texts come out as UTF-8 inside JSON strings, every character outside printable ASCII escaped,
 // so a carriage return or a missing line feed shows.
 
+#include "JsonString.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -36,24 +38,6 @@
 #include <windows.h>
 
 namespace {
-
-std::string Json(const std::wstring& text)
-{
-    std::string out = "\"";
-    for (const wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
 
 std::wstring TextOf(HWND window)
 {
@@ -94,8 +78,8 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM context)
     GetWindowRect(child, &rect);
     if (out.back() != '[')
         out += ", ";
-    out += "{\"handle\": " + Handle(child) + ", \"class\": " + Json(ClassOf(child)) +
-           ", \"text\": " + Json(TextOf(child)) +
+    out += "{\"handle\": " + Handle(child) + ", \"class\": " + JsonString(ClassOf(child)) +
+           ", \"text\": " + JsonString(TextOf(child)) +
            ", \"style\": " + std::to_string(GetWindowLongW(child, GWL_STYLE)) +
            ", \"parent\": " + Handle(GetParent(child)) + ", \"rect\": " + Rect(rect) +
            ", \"visible\": " + Bool(IsWindowVisible(child)) +
@@ -144,19 +128,19 @@ BOOL CALLBACK PrintTopLevel(HWND window, LPARAM)
     std::string children = "[";
     EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(&children));
     children += "]";
-    std::printf("{\"handle\": %s, \"class\": %s, \"text\": %s, \"style\": %ld, \"exStyle\": %ld, "
-                "\"owner\": %s, \"process\": %lu, \"visible\": %s, \"enabled\": %s, "
-                "\"iconic\": %s, \"foreground\": %s, \"showCmd\": %u, \"rect\": %s, "
-                "\"client\": [%ld, %ld], \"clientOrigin\": [%ld, %ld], \"systemMenu\": %s, "
-                "\"active\": %s, \"focus\": %s, \"children\": %s}\n",
-                Handle(window).c_str(), Json(windowClass).c_str(), Json(TextOf(window)).c_str(),
-                GetWindowLongW(window, GWL_STYLE), GetWindowLongW(window, GWL_EXSTYLE),
-                Handle(GetWindow(window, GW_OWNER)).c_str(), process,
-                Bool(IsWindowVisible(window)).c_str(), Bool(IsWindowEnabled(window)).c_str(),
-                Bool(IsIconic(window)).c_str(), Bool(window == GetForegroundWindow()).c_str(),
-                placement.showCmd, Rect(rect).c_str(), client.right, client.bottom, origin.x,
-                origin.y, SystemMenu(window).c_str(), Handle(gui.hwndActive).c_str(),
-                Handle(gui.hwndFocus).c_str(), children.c_str());
+    std::printf(
+        "{\"handle\": %s, \"class\": %s, \"text\": %s, \"style\": %ld, \"exStyle\": %ld, "
+        "\"owner\": %s, \"process\": %lu, \"visible\": %s, \"enabled\": %s, "
+        "\"iconic\": %s, \"foreground\": %s, \"showCmd\": %u, \"rect\": %s, "
+        "\"client\": [%ld, %ld], \"clientOrigin\": [%ld, %ld], \"systemMenu\": %s, "
+        "\"active\": %s, \"focus\": %s, \"children\": %s}\n",
+        Handle(window).c_str(), JsonString(windowClass).c_str(), JsonString(TextOf(window)).c_str(),
+        GetWindowLongW(window, GWL_STYLE), GetWindowLongW(window, GWL_EXSTYLE),
+        Handle(GetWindow(window, GW_OWNER)).c_str(), process, Bool(IsWindowVisible(window)).c_str(),
+        Bool(IsWindowEnabled(window)).c_str(), Bool(IsIconic(window)).c_str(),
+        Bool(window == GetForegroundWindow()).c_str(), placement.showCmd, Rect(rect).c_str(),
+        client.right, client.bottom, origin.x, origin.y, SystemMenu(window).c_str(),
+        Handle(gui.hwndActive).c_str(), Handle(gui.hwndFocus).c_str(), children.c_str());
     return TRUE;
 }
 
@@ -166,7 +150,7 @@ int PrintClipboard()
     if (OpenClipboard(nullptr)) {
         if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
             if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = Json(chars);
+                text = JsonString(std::wstring(chars));
                 GlobalUnlock(data);
             }
         }
