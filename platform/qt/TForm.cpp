@@ -165,6 +165,7 @@ void AskForFrameEarly(TFormWidget& window, const TFormDescription& layout)
 {
     if (!OnX11())
         return;
+    AskAboutWindowManager(window);
     SettleMaximiseOnlyDecorations(window, layout);
     AskForFrameExtents(window);
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +26,8 @@ namespace {
 
 // How long the window manager may take to answer a request for the frame's extents.
 constexpr std::chrono::milliseconds kFrameExtentsWait{500};
-constexpr std::chrono::milliseconds kPollInterval{2};
+// Each look is a round trip to the server, which takes about a tenth of a millisecond.
+constexpr std::chrono::microseconds kPollInterval{250};
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -38,38 +40,110 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+// The atoms the program names, interned together in one round trip the first time one is needed.
+enum class TAtom {
+    Supported,
+    SupportingWmCheck,
+    FrameExtents,
+    RequestFrameExtents,
+    MotifWmHints,
+    Utf8String,
+};
+constexpr std::array kAtomNames{"_NET_SUPPORTED",     "_NET_SUPPORTING_WM_CHECK",
+                                "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
+                                "_MOTIF_WM_HINTS",    "UTF8_STRING"};
+
+xcb_atom_t Atom(xcb_connection_t* connection, TAtom which)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    static xcb_connection_t* internedFor = nullptr;
+    static std::array<xcb_atom_t, kAtomNames.size()> atoms{};
+    if (internedFor != connection) {
+        std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> asked{};
+        for (std::size_t i = 0; i < kAtomNames.size(); ++i)
+            asked[i] = xcb_intern_atom(connection, 0,
+                                       static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
+                                       kAtomNames[i]);
+        for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+            const ReplyPtr<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(connection, asked[i], nullptr));
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        internedFor = connection;
+    }
+    return atoms[static_cast<std::size_t>(which)];
 }
 
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
 {
+    // A display with one screen, as nearly every one is, names its root in the connection's
+    // setup; on others the server is asked.
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (screens.rem == 1)
+        return screens.data->root;
     const ReplyPtr<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// The 32-bit values of a property, or none when the window lacks it.
-std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window,
-                                     xcb_atom_t property, xcb_atom_t type, std::uint32_t count)
+// A read of a window's property, as the server is asked for it.
+struct TPropertyRead {
+    xcb_window_t window;
+    xcb_atom_t property;
+    xcb_atom_t type;
+    std::uint32_t count;
+    auto operator<=>(const TPropertyRead&) const = default;
+};
+
+// The reads sent ahead of their use (ReadAhead), whose answers have not been taken yet.
+std::map<TPropertyRead, xcb_get_property_cookie_t>& ReadsAhead()
 {
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr));
-    if (!reply || reply->format != 32 || reply->type != type)
+    static std::map<TPropertyRead, xcb_get_property_cookie_t> sent;
+    return sent;
+}
+
+// Sends a read of a property now, so that Cardinals later finds its answer there instead of
+// waiting a round trip for it; the answer tells the property as it was when it was sent. A read of
+// the same sent before and not taken is dropped, so no answer is older than the last ask.
+void ReadAhead(xcb_connection_t* connection, const TPropertyRead& read)
+{
+    const xcb_get_property_cookie_t sent =
+        xcb_get_property(connection, 0, read.window, read.property, read.type, 0, read.count);
+    if (const auto [before, fresh] = ReadsAhead().try_emplace(read, sent); !fresh) {
+        xcb_discard_reply(connection, before->second.sequence);
+        before->second = sent;
+    }
+}
+
+// The 32-bit values of a property, or none when the window lacks it.
+std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, const TPropertyRead& read)
+{
+    const auto ahead = ReadsAhead().extract(read);
+    const xcb_get_property_cookie_t asked =
+        ahead
+            ? ahead.mapped()
+            : xcb_get_property(connection, 0, read.window, read.property, read.type, 0, read.count);
+    const ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, asked, nullptr));
+    if (!reply || reply->format != 32 || reply->type != read.type)
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+TPropertyRead SupportedRead(xcb_connection_t* connection, xcb_window_t root)
+{
+    return {root, Atom(connection, TAtom::Supported), XCB_ATOM_ATOM, 4096};
+}
+
+TPropertyRead CheckWindowRead(xcb_connection_t* connection, xcb_window_t window)
+{
+    return {window, Atom(connection, TAtom::SupportingWmCheck), XCB_ATOM_WINDOW, 1};
+}
+
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t what)
 {
     const std::vector<std::uint32_t> supported =
-        Cardinals(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+        Cardinals(connection, SupportedRead(connection, root));
     return std::find(supported.begin(), supported.end(), what) != supported.end();
 }
 
@@ -77,12 +151,12 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
 // that names itself as the manager's check window.
 bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root)
 {
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<std::uint32_t> named = Cardinals(connection, root, check, XCB_ATOM_WINDOW, 1);
+    const std::vector<std::uint32_t> named =
+        Cardinals(connection, CheckWindowRead(connection, root));
     if (named.size() != 1)
         return false;
     const std::vector<std::uint32_t> itself =
-        Cardinals(connection, named[0], check, XCB_ATOM_WINDOW, 1);
+        Cardinals(connection, CheckWindowRead(connection, named[0]));
     return itself.size() == 1 && itself[0] == named[0];
 }
 
@@ -90,7 +164,7 @@ std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_windo
                                          xcb_atom_t extents)
 {
     const std::vector<std::uint32_t> values =
-        Cardinals(connection, window, extents, XCB_ATOM_CARDINAL, 4);
+        Cardinals(connection, {window, extents, XCB_ATOM_CARDINAL, 4});
     if (values.size() != 4)
         return std::nullopt;
     // left, right, top, bottom
@@ -122,7 +196,7 @@ public:
     TFrameExtentsWatch(QWidget& window, std::function<void(QMargins)> told)
         : QObject(&window), m_widget(window), m_connection(Connection()),
           m_window(static_cast<xcb_window_t>(window.winId())),
-          m_extents(Atom(m_connection, "_NET_FRAME_EXTENTS")), m_told(std::move(told))
+          m_extents(Atom(m_connection, TAtom::FrameExtents)), m_told(std::move(told))
     {
         qGuiApp->installNativeEventFilter(this);
     }
@@ -166,25 +240,23 @@ std::map<xcb_window_t, std::chrono::steady_clock::time_point>& FramesAsked()
     return asked;
 }
 
-// Asks the window manager for the window's frame, once: false where it does not offer that.
-bool AskForFrame(xcb_connection_t* connection, xcb_window_t id, xcb_window_t root)
+// Asks the window manager for the window's frame, once. A window manager that does not offer
+// that leaves the request unread; whether it does is looked up only when the answer is waited for.
+void AskForFrame(xcb_connection_t* connection, xcb_window_t id, xcb_window_t root)
 {
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!WindowManagerSupports(connection, root, request))
-        return false;
     if (FramesAsked().count(id))
-        return true;
+        return;
+    ReadAhead(connection, SupportedRead(connection, root));
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = request;
+    message.type = Atom(connection, TAtom::RequestFrameExtents);
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
     FramesAsked().emplace(id, std::chrono::steady_clock::now());
-    return true;
 }
 
 std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
@@ -194,13 +266,16 @@ std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = RootOf(connection, id);
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom(connection, TAtom::FrameExtents);
     if (root == XCB_WINDOW_NONE)
         return std::nullopt;
     if (auto known = RememberedFrameExtents(connection, id, extents))
         return known;
-    if (!AskForFrame(connection, id, root))
+    AskForFrame(connection, id, root);
+    if (!WindowManagerSupports(connection, root, Atom(connection, TAtom::RequestFrameExtents))) {
+        FramesAsked().erase(id);
         return lastFrameTold;
+    }
     // The answer is a property on our window; Qt's event queue is left alone, so it is polled.
     const auto deadline = FramesAsked().at(id) + kFrameExtentsWait;
     std::optional<QMargins> answered;
@@ -230,6 +305,30 @@ bool X11ConnectionBroken()
     return connection && xcb_connection_has_error(connection) != 0;
 #else
     return false;
+#endif
+}
+
+void AskAboutWindowManager(QWidget& window)
+{
+#ifdef KNOBELWIX_X11
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE)
+        return;
+    ReadAhead(connection, SupportedRead(connection, root));
+    // The check window that the root names is asked about in turn, once the root has told it.
+    const TPropertyRead rootCheck = CheckWindowRead(connection, root);
+    const std::vector<std::uint32_t> named = Cardinals(connection, rootCheck);
+    if (named.size() == 1) {
+        ReadAhead(connection, CheckWindowRead(connection, named[0]));
+        // WindowManagerRuns reads the root's answer again when the window shows.
+        ReadAhead(connection, rootCheck);
+    }
+#else
+    (void)window;
 #endif
 }
 
@@ -284,7 +383,8 @@ void SetIconName(QWidget& window, const QString& name)
     const bool latin1 =
         std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 256; });
     const QByteArray bytes = latin1 ? name.toLatin1() : name.toUtf8();
-    const xcb_atom_t type = latin1 ? xcb_atom_t(XCB_ATOM_STRING) : Atom(connection, "UTF8_STRING");
+    const xcb_atom_t type =
+        latin1 ? xcb_atom_t(XCB_ATOM_STRING) : Atom(connection, TAtom::Utf8String);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
                         static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_ICON_NAME, type, 8,
                         static_cast<std::uint32_t>(bytes.size()), bytes.constData());
@@ -299,8 +399,8 @@ void HideResizeHandle(QWidget& window)
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
-    std::vector<std::uint32_t> hints = Cardinals(connection, id, motif, motif, 5);
+    const xcb_atom_t motif = Atom(connection, TAtom::MotifWmHints);
+    std::vector<std::uint32_t> hints = Cardinals(connection, {id, motif, motif, 5});
     constexpr std::uint32_t kDecorationsGiven = 1u << 1;
     constexpr std::uint32_t kDecorAll = 1u << 0;
     constexpr std::uint32_t kDecorResizeHandle = 1u << 2;

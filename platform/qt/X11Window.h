@@ -25,6 +25,10 @@ bool X11ConnectionBroken();
 // (KWin) tells the frame only once it has framed the window; then the frame of the program's
 // window it framed last stands in, as the likeliest. Nothing before any frame is known.
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
+// Sends the questions that the window's first showing asks about the window manager (whether
+// one runs, what it offers) ahead, so that their answers are there by then instead of each
+// costing the showing a round trip to the server.
+void AskAboutWindowManager(QWidget& window);
 // Asks the window manager for the window's frame now, without waiting for the answer, which
 // FrameExtentsBeforeMapping then finds or waits for only what is left of its moment. The window's
 // decorations must be settled: an answer to other hints would be stale.
