@@ -4,9 +4,11 @@
 set -euo pipefail
 
 # dpkg-dev gives dpkg-buildflags, which the default and app presets build with. libwayland-dev
-# lets the program ask a Wayland compositor whether it draws the caption bars.
-build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev libwayland-dev python3
-       python3-pil fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
+# lets the program ask a Wayland compositor whether it draws the caption bars; libfontconfig-dev
+# lets it load the font configuration while Qt starts.
+build=(cmake g++ make qt6-base-dev libgl-dev dpkg-dev pkgconf libxcb1-dev libwayland-dev
+       libfontconfig-dev python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
+       fonts-liberation2)
 # qt6-translations-l10n holds Qt's own German texts (qtbase_de), which the program always loads.
 run=(qt6-wayland qt6-translations-l10n)
 # The Debian package is built by dpkg-buildpackage with debhelper (debian/), which also needs

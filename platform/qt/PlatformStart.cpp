@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -213,6 +214,11 @@ TPlatformStart::TPlatformStart(const char* programName)
     }
     qInstallMessageHandler(HoldMessage);
     m_watching = true;
+    // The font configuration (fontconfig's files and caches, about 5 ms) loads beside Qt's start
+    // of the window system, which needs no fonts; the first control that measures text would
+    // otherwise load it on the way to the window's first paint. Started only now, so that it
+    // reads an environment that nobody changes meanwhile.
+    m_fontConfiguration = std::jthread([] { FcInit(); });
 }
 
 TPlatformStart::~TPlatformStart()
@@ -222,6 +228,8 @@ TPlatformStart::~TPlatformStart()
 
 void TPlatformStart::Started()
 {
+    if (m_fontConfiguration.joinable())
+        m_fontConfiguration.join();
     if (m_temporaryStandIn) {
         if (m_hadTemporaryDir)
             qputenv(kTemporaryDir, m_temporaryDir);

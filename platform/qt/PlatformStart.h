@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <chrono>
 #include <string>
+#include <thread>
 
 // Everything the process settles before Qt's application object exists, and holds while Qt starts
 // its window system:
@@ -48,6 +49,7 @@ private:
     bool m_hadTemporaryDir = false;
     QByteArray m_temporaryDir;
     bool m_watching = false;
+    std::jthread m_fontConfiguration; // loads it while Qt starts, until Started()
 };
 
 // The fewest bits a pixel of a screen that Qt paints on.
