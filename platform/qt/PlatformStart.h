@@ -16,6 +16,8 @@
 //   with a bus that answers, the toolkit's accessibility joins the accessibility bus whenever one
 //   runs, so that a screen reader started after the program finds it;
 //   without a runtime folder, Qt cannot make one in the temporary folder while it starts;
+// - the font configuration loads on a thread of its own while Qt starts, so that the first
+//   control that measures its text finds it there;
 // - when no window system can be reached, the program says so in one German line on standard
 //   error and ends with exit code 1, instead of Qt's abort; so too when QT_QPA_PLATFORM names a
 //   platform that Qt does not have;
