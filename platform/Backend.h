@@ -138,7 +138,9 @@
 //   the toolkit's texts   whatever the toolkit itself shows (a field's context menu, the system
 //                         menu) is in German; Qt loads its German translations, Windows'
 //                         resources are German (Germany), the page writes its own
-//   no display            StartToolkit ends with one German line and exit code 1 (see above)
+//   no display            StartToolkit ends with one German line and exit code 1 (see above);
+//                         so does a display lost while the program runs (the X server's
+//                         connection, the Wayland compositor)
 //   box text fitted       a box's text wraps at BoxTextWidthLimit and, where its screen cannot
 //                         hold it (BoxTextHeightLimit), ends in kBoxEllipsis after the last line
 //                         that fits; the feature lists say which backends cut it so

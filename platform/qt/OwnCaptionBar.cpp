@@ -1,5 +1,7 @@
 #include "OwnCaptionBar.h"
 
+#include "WaylandDisplay.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -10,11 +12,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-
-#ifdef KNOBELWIX_WAYLAND_CLIENT
-#include <cstring>
-#include <wayland-client.h>
-#endif
 
 namespace {
 
@@ -36,31 +33,6 @@ const QColor kLight(0xff, 0xff, 0xff);
 const QColor kLightShadow(0xdf, 0xdf, 0xdf);
 const QColor kShadow(0x80, 0x80, 0x80);
 const QColor kDarkShadow(0x00, 0x00, 0x00);
-
-#ifdef KNOBELWIX_WAYLAND_CLIENT
-// Whether the compositor offers to draw the windows' decorations (xdg-decoration), which Qt
-// then asks for; asked over a connection of our own, as Qt does not tell.
-bool CompositorDecorates()
-{
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display)
-        return true; // nothing known: Qt's own choice stands
-    bool offered = false;
-    static const wl_registry_listener listener{
-        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool*>(data) = true;
-        },
-        [](void*, wl_registry*, uint32_t) {
-        }};
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offered);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    return offered;
-}
-#endif
 
 enum class TCaptionButton { None, Minimise, Maximise, Close };
 
@@ -347,13 +319,8 @@ private:
 
 bool DrawsOwnCaptionBar()
 {
-#ifdef KNOBELWIX_WAYLAND_CLIENT
-    static const bool own = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-                            !CompositorDecorates();
+    static const bool own = OnWayland() && !CompositorDecorates();
     return own;
-#else
-    return false;
-#endif
 }
 
 QMargins OwnFrameMargins()

@@ -1,5 +1,6 @@
 #include "PlatformStart.h"
 
+#include "WaylandDisplay.h"
 #include "X11Window.h"
 
 #include <QByteArray>
@@ -271,7 +272,7 @@ QtMessageHandler g_next = nullptr;
 // state says what happened whatever the words.
 void ReportLossOrPassOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (X11ConnectionBroken()) {
+    if (X11ConnectionBroken() || CompositorGone()) {
         const std::string line = DisplayLostMessage() + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
@@ -295,9 +296,8 @@ void ReportDisplayLoss(QtMessageHandler next)
 
 std::string DisplayLostMessage()
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    return QStringLiteral("Knobelwix: Die Verbindung zur Anzeige ist abgebrochen (DISPLAY=%1).")
-        .arg(QString::fromLocal8Bit(display))
+    return QStringLiteral("Knobelwix: Die Verbindung zur Anzeige ist abgebrochen (%1).")
+        .arg(Described(OnWayland() ? "WAYLAND_DISPLAY" : "DISPLAY"))
         .toStdString();
 }
 

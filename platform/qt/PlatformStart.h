@@ -21,9 +21,10 @@
 // - when no window system can be reached, the program says so in one German line on standard
 //   error and ends with exit code 1, instead of Qt's abort; so too when QT_QPA_PLATFORM names a
 //   platform that Qt does not have;
-// - once started, when the connection to the X display breaks, the program says so in one German
-//   line and ends with exit code 1 (ReportDisplayLoss); so too at start on a screen of fewer
-//   colours than Qt can paint with (kLeastBitsPerPixel);
+// - once started, when the connection to the display breaks (the X server's, or the Wayland
+//   compositor ends), the program says so in one German line and ends with exit code 1
+//   (ReportDisplayLoss); so too at start on a screen of fewer colours than Qt can paint with
+//   (kLeastBitsPerPixel);
 // - Qt's own messages, English and meant for its developers, never reach standard error, which
 //   carries the program's German lines alone.
 // Create it before the QApplication, pass Argc() and Argv() to it and call Started() once it is
@@ -78,10 +79,10 @@ std::string UnknownPlatformMessage(const std::string& available);
 // object exists; the translations live as long as it.
 void InstallToolkitTranslations();
 
-// Once Qt has started its window system: when the connection to the X display breaks, Qt warns
-// in English and ends the process. The program says so in one German line on standard error
-// instead, as it does when it finds no display, and ends with exit code 1. Every other message
-// goes on to `next` (Qt's own output when it is null).
+// Once Qt has started its window system: when the connection to the X display breaks, or the
+// Wayland compositor ends, Qt warns in English and ends the process. The program says so in one
+// German line on standard error instead, as it does when it finds no display, and ends with exit
+// code 1. Every other message goes on to `next` (Qt's own output when it is null).
 void ReportDisplayLoss(QtMessageHandler next);
 
 // The line the program gives when the connection to its display breaks (UTF-8).

@@ -12,7 +12,8 @@
 //   [x] taskbar and icon: the desktop entry "Knobelwix" as window class and application id,
 //       MAINICON from the PNG set in Qt's resources, the main window's icon name the title
 //   [x] the toolkit's texts in German: Qt's own German translations
-//   [x] no display: one German line and exit code 1, also when the X display is lost later
+//   [x] no display: one German line and exit code 1, also when the X display or the Wayland
+//       compositor is lost later
 //   [x] screen readers: AT-SPI, every window and control with its role, name and rectangle
 //   [ ] the box's focus given back by the recipe: the focus keeper does it itself
 

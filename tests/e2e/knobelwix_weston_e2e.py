@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Drives the built Knobelwix natively on weston, a Wayland compositor that draws no caption bars.
 
-usage: knobelwix_weston_e2e.py PROGRAM ARTIFACT_DIR
+usage: knobelwix_weston_e2e.py PROGRAM SCENARIO ARTIFACT_DIR
 
-The program frames its windows itself there, in the classic look: the main window shows a
+Scenario "desktop": the program frames its windows itself there, in the classic look: the main window shows a
 caption bar with the icon, the whole caption "Knobelwix (V0.9)" and the minimise, maximise and
 close buttons, around its 266 x 231 client area, and the bar is active. Alt+I brings the
 information box with a bar of its own, the caption whole beside its close button; the box's bar
@@ -14,13 +14,18 @@ makes it fill the screen and restores it. 12 and Enter bring the result box, who
 application title, shows whole: the program is started as Wuerfelspielprogramm, whose title is
 wider than what the box holds. Escape closes it and Alt+S ends the program with code 0.
 
+Scenario "compositor-ends": weston ends while the main window shows; the program then says so
+in one German line on standard error that names its WAYLAND_DISPLAY, and ends with code 1.
+
 Windows are found on the screen by their caption bars. Keys and clicks are real X events on the
 display weston runs in (westonsession.py), which weston passes on as its seat's. Screenshots of
-the steps go to ARTIFACT_DIR; on failure the screen goes to ARTIFACT_DIR/e2e-weston-failure.png.
+the steps go to ARTIFACT_DIR; on failure the screen goes to
+ARTIFACT_DIR/e2e-weston-SCENARIO-failure.png.
 """
 
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -28,8 +33,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from driver import expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided  # noqa: E402
-from scenario import check, command_line, run_scenario, tools_missing  # noqa: E402
-from westonsession import WestonSession  # noqa: E402
+from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
+from westonsession import SOCKET, WestonSession  # noqa: E402
 from westonsession import missing_tools as missing_weston  # noqa: E402
 from xsession import missing_tools as missing_x  # noqa: E402
 
@@ -149,7 +154,7 @@ def scenario(session, program, artifacts, started):
     started.append(app)
     image, main = wait_for_active_bar(session, "the main window's caption bar")
     print(f"main window: {main}")
-    session.screenshot(os.path.join(artifacts, "e2e-weston-main.png"))
+    session.screenshot(os.path.join(artifacts, "e2e-weston-desktop-main.png"))
     check(main.active, "the main window's caption bar is not active")
     check(main.client_size() == CLIENT_AREA,
           f"the main window's client area is {main.client_size()}, not {CLIENT_AREA}")
@@ -164,7 +169,7 @@ def scenario(session, program, artifacts, started):
                                      away_from=(main.left, main.top))
     shade = shade_of(image, main, box.window)
     print(f"information box: {box}; the main window's bar beside it: {shade}")
-    session.screenshot(os.path.join(artifacts, "e2e-weston-information-box.png"))
+    session.screenshot(os.path.join(artifacts, "e2e-weston-desktop-information-box.png"))
     check(shade in ("inactive", None),
           f"the main window's caption bar is {shade} while the box has the focus")
     check(not box.caption_elided(image, buttons=1), "the box's caption bar cuts its caption short")
@@ -188,7 +193,7 @@ def scenario(session, program, artifacts, started):
     image, maximised = wait_for_active_bar(session, "the window to maximise to the screen's corner",
                                            at=(FRAME[0], FRAME[0]))
     print(f"maximised: {maximised}")
-    session.screenshot(os.path.join(artifacts, "e2e-weston-maximised.png"))
+    session.screenshot(os.path.join(artifacts, "e2e-weston-desktop-maximised.png"))
     check(maximised.window == (0, 0, width, height),
           f"the maximised window is {maximised.window}, not the whole screen")
     session.click(maximised.button_centre(1))
@@ -211,22 +216,44 @@ def scenario(session, program, artifacts, started):
     expect_clean_exit(app, "Alt+S")
 
 
+def compositor_ends(session, program, artifacts, started):
+    app = session.start_program([program], name="knobelwix")
+    started.append(app)
+    wait_for_active_bar(session, "the main window's caption bar")
+    session.end_compositor()
+    try:
+        app.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program still runs 10 s after the compositor ended") from None
+    # The program's standard output and error, as the session logged them.
+    err = session.output_of(app)
+    lines = err.strip().splitlines()
+    check(app.returncode == 1, f"exit code {app.returncode} after the compositor ended; standard "
+                               f"error:\n{err}")
+    check(len(lines) == 1 and "Anzeige" in lines[0] and SOCKET in lines[0],
+          f"not one German line naming the display that ended: {err!r}")
+    print(f"the compositor ended: {lines[0]}")
+
+
+SCENARIOS = {"desktop": scenario, "compositor-ends": compositor_ends}
+
+
 def main(argv):
-    given = command_line(argv, __doc__)
+    given = command_line(argv, __doc__, SCENARIOS)
     if given is None:
         return 2
-    program, artifacts = given
+    program, name, artifacts = given
     if tools_missing(missing_x(False) + missing_weston()):
         return 1
     started = []
 
     def play(session):
-        scenario(session, program, artifacts, started)
+        SCENARIOS[name](session, program, artifacts, started)
 
     def details(session):
         return ["program output:" + session.output_of(app) for app in started]
 
-    return run_scenario("weston", artifacts, WestonSession, play, details)
+    return run_scenario(f"weston-{name}", artifacts, WestonSession, play, details)
 
 
 if __name__ == "__main__":

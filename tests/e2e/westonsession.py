@@ -47,7 +47,7 @@ class WestonSession(XSession):
         config = self._path("weston.ini")
         with open(config, "w") as ini:
             ini.write(WESTON_INI)
-        weston = self._serve(["weston", "--backend=x11-backend.so", "--use-pixman",
+        weston = self._weston = self._serve(["weston", "--backend=x11-backend.so", "--use-pixman",
                               f"--width={width}", f"--height={height}", f"--socket={SOCKET}",
                               f"--config={config}"], "weston")
         runtime = self.env["XDG_RUNTIME_DIR"]
@@ -68,6 +68,13 @@ class WestonSession(XSession):
         self.program_env = {key: value for key, value in self.env.items()
                             if key not in ("DISPLAY", "XAUTHORITY")}
         self.program_env.update(WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
+
+    def end_compositor(self):
+        """Ends weston on purpose, for a scenario about what its clients do then; it no longer
+        counts among the session's servers, whose end would tell a failure of the harness."""
+        self._servers.remove(self._weston)
+        self._weston.kill()
+        self._weston.wait()
 
     def start_program(self, argv, name="program"):
         return self.start(argv, name=name, env=self.program_env)

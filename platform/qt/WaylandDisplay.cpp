@@ -1,0 +1,52 @@
+#include "WaylandDisplay.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+#ifdef KNOBELWIX_WAYLAND_CLIENT
+#include <cstring>
+#include <wayland-client.h>
+#endif
+
+bool OnWayland()
+{
+    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool CompositorDecorates()
+{
+#ifdef KNOBELWIX_WAYLAND_CLIENT
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return true;
+    bool offered = false;
+    static const wl_registry_listener listener{
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                *static_cast<bool*>(data) = true;
+        },
+        [](void*, wl_registry*, uint32_t) {
+        }};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &offered);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return offered;
+#else
+    return true;
+#endif
+}
+
+bool CompositorGone()
+{
+#ifdef KNOBELWIX_WAYLAND_CLIENT
+    if (!OnWayland())
+        return false;
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return true;
+    wl_display_disconnect(display);
+#endif
+    return false;
+}
