@@ -10,7 +10,12 @@
   var started = false;   // main has been called
   var stopped = false;   // the page has said why it cannot go on
 
+  // The page's HTML carries the main window until the program shows its own; once the page
+  // says why it cannot go on, or that the program has ended, no window of it stays.
   function say(text) {
+    var standIn = document.querySelector(".kw-static");
+    if (standIn)
+      standIn.parentNode.removeChild(standIn);
     notice.textContent = text;
     notice.hidden = false;
   }
