@@ -5,7 +5,8 @@
 // written as markup, and what they were styled with as rules appended to the style sheet (the
 // page's Content-Security-Policy refuses style attributes). The text is measured in the served
 // faces' metrics (face_metrics.py), as the browser's canvas measures it, at a device pixel ratio
-// of 1 in a viewport of the desktop's.
+// of 1 in a viewport of the desktop's. So the markup is what the page's side builds, at the
+// geometry the program's own layout scaling gives, and the window has one description only.
 //
 //     node prerender_window.js SITE_DIR METRICS.json PAGE.html STYLE.css OUT.html OUT.css
 //
@@ -259,9 +260,9 @@ function styleRules(element, frame, rules) {
 // it, truncated, and never above or left of the viewport's corner. The viewport's size is the
 // containing block's of the fixed window (PageWindows.js reads it without scroll bars too).
 function centringRule(page, frame) {
-  const declarations = [...frame.declarations.keys()].filter(name => !["left", "top"].includes(name));
-  if (declarations.length)
-    throw new Error(`the page styles the window's frame with ${declarations.join(", ")}`);
+  const others = [...frame.declarations.keys()].filter(name => !["left", "top"].includes(name));
+  if (others.length)
+    throw new Error(`the page styles the window's frame with ${others.join(", ")}`);
   const client = frame.children.find(child => child.classList.contains("kw-client"));
   const size = page.frameSize(parseFloat(client.style.width), parseFloat(client.style.height));
   const half = extent => `max(0px,round(down,(100% - ${extent}px)/2,1px))`;
@@ -288,7 +289,7 @@ const window = vm.createContext({
   devicePixelRatio: 1,
   scrollX: 0,
   scrollY: 0,
-  CSS: {escape: name => name.replace(/["\\]/g, "\\$&")},
+  CSS: {escape: name => name.replace(/["\\]/g, "\\$&")},  // the forms' names are identifiers
   matchMedia: () => ({matches: false, addEventListener() {}}),
   addEventListener() {},
   removeEventListener() {},
@@ -314,7 +315,7 @@ window.Module = {
   onRuntimeInitialized() {
     const page = window.KnobelwixPage;
     const showForm = page.showForm;
-    page.showForm = function (formId) {
+    page.showForm = function () {
       showForm.apply(this, arguments);
       if (written)
         return;
