@@ -1154,9 +1154,10 @@ def site_files(site):
     return files
 
 
-# What the first paint waits for, which the page's HTML itself asks for as it is read.
-FIRST_PAINT_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
-                     "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
+# What the start waits for (the window's faces, the program's module), which the page's HTML
+# itself asks for as it is read.
+START_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
+               "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
 
 
 def asked_for(requests):
@@ -1169,21 +1170,21 @@ def asked_for(requests):
 
 
 def check_asked_for_once(session):
-    """Each file the first paint needs was asked for once: the scripts that use them took the
+    """Each file the start needs was asked for once: the scripts that use them took the
     answers to the page's early requests instead of asking again."""
     asked = asked_for((url, None) for url in session.requested_urls())
-    wrong = {name: len(asked.get(name, [])) for name in FIRST_PAINT_NEEDS
+    wrong = {name: len(asked.get(name, [])) for name in START_NEEDS
              if len(asked.get(name, [])) != 1}
-    check(not wrong, "of the files the first paint needs, these were not asked for once (times "
+    check(not wrong, "of the files the start needs, these were not asked for once (times "
                      f"asked): {wrong}")
 
 
 def check_asked_for_by_the_html(session):
-    """The HTML's parser asked for each file the first paint needs, no script first."""
+    """The HTML's parser asked for each file the start needs, no script first."""
     asked = asked_for(session.requests_by_initiator())
-    wrong = {name: asked.get(name) for name in FIRST_PAINT_NEEDS
+    wrong = {name: asked.get(name) for name in START_NEEDS
              if asked.get(name) != ["parser"]}
-    check(not wrong, "of the files the first paint needs, these were not asked for by the "
+    check(not wrong, "of the files the start needs, these were not asked for by the "
                      f"page's HTML (who asked, each time): {wrong}")
 
 
@@ -1248,7 +1249,7 @@ def requests(driver):
         check_asked_for_by_the_html(session)
     except NotInThisBrowser as cannot:
         raise Skipped(f"the rest was right; whether the page's HTML itself asked for the files "
-                      f"the first paint needs is not seen: {cannot}") from None
+                      f"the start needs is not seen: {cannot}") from None
 
 
 NOT_STARTED = "Knobelwix konnte nicht gestartet werden."
