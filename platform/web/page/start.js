@@ -117,11 +117,29 @@
     onAbort: failed,
   };
 
-  // The page asked for the script at once (a preload); it runs here, once Module is defined.
+  // The page asked for the script at once (a preload); it runs here, once Module is defined,
+  // and after the frame that paints the main window that the page's HTML carries: on a fast
+  // line the script is there before that frame, and running it and the program's start
+  // (building its own window, measuring its text) would hold the frame back. A page that is not
+  // shown paints no frame, and one that shows no such window has none to wait for.
+  function afterWindowPainted(then) {
+    var standIn = document.querySelector(".kw-static");
+    if (!standIn || document.visibilityState !== "visible" ||
+        getComputedStyle(standIn).visibility !== "visible") {
+      then();
+      return;
+    }
+    requestAnimationFrame(function () {
+      setTimeout(then, 0);
+    });
+  }
+
   var program = document.createElement("script");
   program.src = "Knobelwix.js";
   program.onerror = function () {
     cannotStart("Die Programmdatei Knobelwix.js ließ sich nicht laden.");
   };
-  document.head.appendChild(program);
+  afterWindowPainted(function () {
+    document.head.appendChild(program);
+  });
 })();
