@@ -121,7 +121,8 @@
   // and after the frame that paints the main window that the page's HTML carries: on a fast
   // line the script is there before that frame, and running it and the program's start
   // (building its own window, measuring its text) would hold the frame back. A page that is not
-  // shown paints no frame, and one that shows no such window has none to wait for.
+  // shown paints no frame (one hidden meanwhile starts the program once it shows again), and
+  // one that shows no such window has none to wait for.
   function afterWindowPainted(then) {
     var standIn = document.querySelector(".kw-static");
     if (!standIn || document.visibilityState !== "visible" ||
