@@ -95,12 +95,6 @@ class Element {
     return child;
   }
 
-  remove() {
-    if (this.parent)
-      this.parent.children.splice(this.parent.children.indexOf(this), 1);
-    this.parent = null;
-  }
-
   get textContent() {
     return this.children.map(child => child.data !== undefined ? child.data : child.textContent)
       .join("");
@@ -135,19 +129,9 @@ class Element {
     return null;
   }
 
-  contains(other) {
-    for (; other; other = other.parent)
-      if (other === this)
-        return true;
-    return false;
-  }
-
   getContext() { return measuring; }
   addEventListener() {}
-  removeEventListener() {}
   focus() {}
-  blur() {}
-  select() {}
 }
 
 for (const [property, attribute] of Object.entries(REFLECTED))
