@@ -48,25 +48,23 @@ class Element {
     this.children = [];
     this.parent = null;
     this.value = "";
+    // The style's declarations by their CSS names, as set (fontSize is font-size).
     const declarations = this.declarations = new Map();
+    const cssName = name => name.replace(/[A-Z]/g, letter => "-" + letter.toLowerCase());
     this.style = new Proxy({}, {
       set(_, name, value) {
-        const property = name.replace(/[A-Z]/g, letter => "-" + letter.toLowerCase());
         if (value === "" || value === null)
-          declarations.delete(property);
+          declarations.delete(cssName(name));
         else
-          declarations.set(property, String(value));
+          declarations.set(cssName(name), String(value));
         return true;
       },
-      get(_, name) {
-        return declarations.get(name.replace(/[A-Z]/g, l => "-" + l.toLowerCase())) || "";
-      },
+      get: (_, name) => declarations.get(cssName(name)) || "",
     });
     const element = this;
     this.classList = {
       contains: name => element.classes().includes(name),
       add: (...names) => names.forEach(name => element.classList.toggle(name, true)),
-      remove: (...names) => names.forEach(name => element.classList.toggle(name, false)),
       toggle(name, force) {
         const classes = element.classes().filter(other => other !== name);
         const on = force === undefined ? !element.classList.contains(name) : Boolean(force);
