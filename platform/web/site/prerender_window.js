@@ -251,8 +251,16 @@ function centringRule(page, frame) {
   return `.${STATIC_CLASS}{left:${half(size.width)};top:${half(size.height)}}`;
 }
 
+// The window shows only where it looks exactly as the program's will: at the device pixel ratio
+// it is laid out for, and not on a touch screen, where the page may scale the window as a whole
+// (PageWindows.js); elsewhere the first paint waits for the program.
+function hiddenRule(page) {
+  return `@media not all and (resolution:${window.devicePixelRatio}dppx),` +
+         `${page.touchScreen.media}{.${STATIC_CLASS}{visibility:hidden}}`;
+}
+
 function writeSite(page, frame) {
-  const rules = [centringRule(page, frame), ...styleRules(frame, frame, [])];
+  const rules = [centringRule(page, frame), ...styleRules(frame, frame, []), hiddenRule(page)];
   frame.classList.add(STATIC_CLASS);
   frame.inert = true;
   const html = fs.readFileSync(pageFile, "utf8");
@@ -272,7 +280,7 @@ const window = vm.createContext({
   scrollX: 0,
   scrollY: 0,
   CSS: {escape: name => name.replace(/["\\]/g, "\\$&")},  // the forms' names are identifiers
-  matchMedia: () => ({matches: false, addEventListener() {}}),
+  matchMedia: query => ({media: query, matches: false, addEventListener() {}}),
   addEventListener() {},
   removeEventListener() {},
   setTimeout: setTimeout,
