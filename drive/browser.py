@@ -132,6 +132,8 @@ class SiteServer:
         self.aliases = dict(aliases or {})
         self.compress = compress  # may be changed between requests
         self.requests = []
+        self._withheld = set()
+        self._released = threading.Event()
         self._lock = threading.Lock()
         server = self
 
@@ -147,6 +149,9 @@ class SiteServer:
                 return super().translate_path("/" + server.aliases.get(name, name))
 
             def do_GET(self):
+                name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path).lstrip("/")
+                if name in server._withheld:
+                    server._released.wait(SiteServer.LONGEST_HOLD)
                 # gzip at its default level, as a server set up to compress sends the file.
                 path = self.translate_path(self.path)
                 if (not server.compress or "gzip" not in self.headers.get("Accept-Encoding", "")
@@ -185,6 +190,19 @@ class SiteServer:
         self.port = self._httpd.server_address[1]
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
         self._thread.start()
+
+    # How long a withheld file is held at most, should a test never release it.
+    LONGEST_HOLD = 60.0
+
+    def withhold(self, *names):
+        """Holds the answers for those files of the site (as they stand in an address, without
+        the leading slash) until release(), as a slow line would."""
+        self._released.clear()
+        self._withheld = set(names)
+
+    def release(self):
+        self._withheld = set()
+        self._released.set()
 
     @property
     def origin(self):
@@ -425,9 +443,10 @@ class BrowserSession(Session):
 
     # --- what every browser does ------------------------------------------------------------
 
-    def open(self, path, timeout=20.0):
+    def open(self, path, timeout=20.0, loaded=True):
         """Loads the site's file at path (as it stands in the address) and waits for its load
-        event."""
+        event, or with loaded=False only until the document has been read (DOMContentLoaded),
+        as while a file it asks for is withheld."""
         raise NotImplementedError
 
     def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):

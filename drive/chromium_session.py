@@ -149,11 +149,12 @@ class ChromiumSession(BrowserSession):
 
     # --- the page ---------------------------------------------------------------------------
 
-    def open(self, path, timeout=20.0):
-        count = len(self.devtools.events_of("Page.loadEventFired", self.page))
+    def open(self, path, timeout=20.0, loaded=True):
+        event = "Page.loadEventFired" if loaded else "Page.domContentEventFired"
+        count = len(self.devtools.events_of(event, self.page))
         self.call("Page.navigate", url=self.server.url(path))
-        self.wait_until(lambda: len(self.devtools.events_of("Page.loadEventFired", self.page))
-                        > count, timeout, f"{path or 'the site'} to load")
+        self.wait_until(lambda: len(self.devtools.events_of(event, self.page)) > count, timeout,
+                        f"{path or 'the site'} to load")
 
     def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):
         result = self.devtools.call("Runtime.evaluate", session=self.page, timeout=timeout,

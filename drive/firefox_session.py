@@ -293,9 +293,9 @@ class FirefoxSession(BrowserSession):
 
     # --- the page ---------------------------------------------------------------------------
 
-    def open(self, path, timeout=20.0):
+    def open(self, path, timeout=20.0, loaded=True):
         self._call("browsingContext.navigate", timeout=timeout, context=self.context,
-                   url=self.server.url(path), wait="complete")
+                   url=self.server.url(path), wait="complete" if loaded else "interactive")
 
     def evaluate(self, expression, timeout=CALL_TIMEOUT, user_activation=False):
         result = self._call("script.evaluate", timeout=timeout, expression=expression,

@@ -1,7 +1,8 @@
-# The site in ${CMAKE_BINARY_DIR}/site: the page (Knobelwix.html, and the same as index.html so
-# that the folder's address serves it), its style sheet and start script, the fonts, the icon and
-# the button glyphs with their @2x twins (target knobelwix_site); knobelwix_web_site(<program>)
-# puts the program's Knobelwix.js and Knobelwix.wasm beside them. site/CMakeLists.txt packs the
+# The site in ${CMAKE_BINARY_DIR}/site: the start script, the fonts, the icon and the button
+# glyphs with their @2x twins (target knobelwix_site); knobelwix_web_site(<program>) puts the
+# program's Knobelwix.js and Knobelwix.wasm beside them and then the page (Knobelwix.html, and
+# the same as index.html so that the folder's address serves it) and its style sheet, with the
+# program's main window in them. site/CMakeLists.txt packs the
 # site for users.
 include(${PROJECT_SOURCE_DIR}/resources/images.cmake)
 set(site ${CMAKE_BINARY_DIR}/site)
@@ -40,33 +41,24 @@ endfunction()
 find_program(KNOBELWIX_TERSER_NODE NAMES node nodejs NAMES_PER_DIR NO_CMAKE_FIND_ROOT_PATH
              VALIDATOR knobelwix_node_has_terser REQUIRED
              DOC "Node.js that finds terser in KNOBELWIX_NODE_PATH (Debian: node-terser)")
+find_program(KNOBELWIX_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(minify_script env NODE_PATH=${KNOBELWIX_NODE_PATH} ${KNOBELWIX_TERSER_NODE}
     ${CMAKE_CURRENT_LIST_DIR}/site/minify_script.js)
 
-# The start script and the style sheet, minified: the window's first paint waits for both.
-set(page_files ${site}/start.js ${site}/Knobelwix.css)
+# The start script, minified, and the style sheet, minified into the build tree: the page is
+# written with the program's main window in it once the program is built (knobelwix_web_site),
+# and the window's rules are appended to the style sheet then.
+set(page_files ${site}/start.js ${CMAKE_CURRENT_BINARY_DIR}/Knobelwix.css)
 add_custom_command(OUTPUT ${site}/start.js
                    COMMAND ${minify_script} ${page}/start.js ${site}/start.js
                    DEPENDS ${page}/start.js ${CMAKE_CURRENT_LIST_DIR}/site/minify_script.js
                    VERBATIM)
 set(minify_css ${CMAKE_CURRENT_LIST_DIR}/site/minify_css.py)
-add_custom_command(OUTPUT ${site}/Knobelwix.css
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/Knobelwix.css
                    COMMAND ${KNOBELWIX_FONTTOOLS_PYTHON} -B ${minify_css} ${page}/Knobelwix.css
-                           ${site}/Knobelwix.css
+                           ${CMAKE_CURRENT_BINARY_DIR}/Knobelwix.css
                    DEPENDS ${page}/Knobelwix.css ${minify_css}
                    VERBATIM)
-
-# The page itself, copied as it is; index.html is the page again.
-foreach(file IN ITEMS Knobelwix.html)
-    list(APPEND page_files ${site}/${file})
-    add_custom_command(OUTPUT ${site}/${file}
-                       COMMAND ${CMAKE_COMMAND} -E copy ${page}/${file} ${site}/${file}
-                       DEPENDS ${page}/${file} VERBATIM)
-endforeach()
-list(APPEND page_files ${site}/index.html)
-add_custom_command(OUTPUT ${site}/index.html
-                   COMMAND ${CMAKE_COMMAND} -E copy ${page}/Knobelwix.html ${site}/index.html
-                   DEPENDS ${page}/Knobelwix.html VERBATIM)
 
 # The fonts, and the copyright and licence texts of the faces they are cut from. fontTools
 # writes the time in each font's header from SOURCE_DATE_EPOCH, the commit's time.
@@ -115,7 +107,18 @@ foreach(file IN LISTS shown)
                        DEPENDS ${file} VERBATIM)
 endforeach()
 
-add_custom_target(knobelwix_site ALL DEPENDS ${page_files} ${font_files} ${image_files})
+# The served faces' metrics, in which the page's main window is laid out at build time.
+set(face_metrics ${CMAKE_CURRENT_BINARY_DIR}/face_metrics.json)
+add_custom_command(OUTPUT ${face_metrics}
+                   COMMAND ${KNOBELWIX_FONTTOOLS_PYTHON} -B
+                           ${CMAKE_CURRENT_LIST_DIR}/site/face_metrics.py ${page}/Knobelwix.css
+                           ${site} ${face_metrics}
+                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/site/face_metrics.py ${page}/Knobelwix.css
+                           ${font_files}
+                   VERBATIM)
+
+add_custom_target(knobelwix_site ALL
+                  DEPENDS ${page_files} ${font_files} ${image_files} ${face_metrics})
 
 # Emscripten leaves the names of its .js as written; once linked, the script is minified in
 # place (any program whose page waits for its .js, the benchmark's bare page too).
@@ -143,4 +146,28 @@ function(knobelwix_web_site program)
     target_link_options(${program} PRIVATE -sASYNCIFY_REMOVE=@${never_waits})
     add_dependencies(${program} knobelwix_site)
     knobelwix_web_minify(${program})
+    knobelwix_web_page(${program})
+endfunction()
+
+# The page, Knobelwix.html and the same as index.html, and its style sheet, with the program's
+# main window in them as the program lays it out on a desktop's screen: the program is run
+# under Node until it shows that window (site/prerender_window.js), so that the browser paints
+# the window from the HTML before the module has arrived (target knobelwix_page).
+function(knobelwix_web_page program)
+    set(site ${CMAKE_BINARY_DIR}/site)
+    set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    set(prerender ${here}/site/prerender_window.js)
+    set(page_binary_dir ${CMAKE_BINARY_DIR}/platform/web)
+    add_custom_command(
+        OUTPUT ${site}/Knobelwix.html ${site}/index.html ${site}/Knobelwix.css
+        COMMAND ${KNOBELWIX_NODE} ${prerender} ${site} ${page_binary_dir}/face_metrics.json
+                ${here}/page/Knobelwix.html ${page_binary_dir}/Knobelwix.css
+                ${site}/Knobelwix.html ${site}/Knobelwix.css
+        COMMAND ${CMAKE_COMMAND} -E copy ${site}/Knobelwix.html ${site}/index.html
+        DEPENDS ${program} ${prerender} ${here}/page/Knobelwix.html
+                ${page_binary_dir}/Knobelwix.css ${page_binary_dir}/face_metrics.json
+        COMMENT "Writing the page with its main window"
+        VERBATIM)
+    add_custom_target(knobelwix_page ALL
+                      DEPENDS ${site}/Knobelwix.html ${site}/index.html ${site}/Knobelwix.css)
 endfunction()

@@ -37,6 +37,12 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               reduced motion shows one steady highlight instead.
   small-viewport
               a viewport smaller than the window: it stands at the page's origin.
+  window-in-html
+              the program's module withheld: the page's HTML paints the main window, its first
+              contentful paint, with every control at its layout's place, inert; at a device
+              pixel ratio of 2 it shows no window. Once the module comes, the program's window
+              takes the place of the page's in one frame, with each element where it was, in
+              the same font and with the same text, and the same elements and attributes.
   accessibility
               the browser's accessibility tree: the controls' roles and names, the field
               labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
@@ -908,6 +914,148 @@ def small_viewport(driver):
           "not at the page's origin")
 
 
+# --- the window in the page's HTML ------------------------------------------------------------
+
+MODULE = ("Knobelwix.js", "Knobelwix.wasm")
+
+# Each element of the main window in document order, as [tag, box, font, own text]; the
+# window's elements, attributes and texts as a tree, the style attributes left out (the page's
+# window takes its style from the style sheet) and so the class and the inert of the page's
+# window that stands for the program's until it shows.
+WINDOW_STATE = """(async () => {
+    await document.fonts.ready;
+    const frame = document.querySelector('[data-form="Form1"]');
+    await Promise.all([...frame.querySelectorAll("img")].map(image => image.decode()));
+    const elements = [frame, ...frame.querySelectorAll("*")].map(element => {
+        const rect = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        return [element.localName, [rect.left, rect.top, rect.width, rect.height],
+                [style.fontFamily, style.fontSize, style.fontWeight, style.lineHeight,
+                 style.transform].join(" "),
+                element.localName === "input" ? element.value
+                    : [...element.childNodes].filter(node => node.nodeType === 3)
+                          .map(node => node.data).join("")];
+    });
+    const tree = node => {
+        if (node.nodeType === 3)
+            return node.data;
+        const attributes = [...node.attributes]
+            .filter(attribute => attribute.name !== "style"
+                                 && !(node === frame && attribute.name === "inert"))
+            .map(attribute => [attribute.name, attribute.name === "class"
+                ? attribute.value.split(" ").filter(name => name !== "kw-static").join(" ")
+                : attribute.value]).sort();
+        const children = [];
+        for (const child of node.childNodes) {
+            const made = tree(child);
+            if (typeof made === "string" && typeof children[children.length - 1] === "string")
+                children[children.length - 1] += made;
+            else if (made !== "")
+                children.push(made);
+        }
+        return {tag: node.localName, attributes: attributes, children: children,
+                value: node.localName === "input" ? node.value : null};
+    };
+    return {elements: elements, tree: tree(frame), inert: frame.inert,
+            standIn: frame.classList.contains("kw-static"),
+            windows: document.querySelectorAll('[data-form="Form1"]').length};
+})()"""
+
+# From now until the page is ready: each frame's count of main windows shown.
+COUNT_WINDOWS_EACH_FRAME = """(() => {
+    window.windowsShown = [];
+    const count = () => {
+        windowsShown.push([...document.querySelectorAll('[data-form="Form1"]')]
+            .filter(frame => frame.getBoundingClientRect().width > 0
+                             && getComputedStyle(frame).visibility === "visible").length);
+        if (!document.documentElement.hasAttribute("data-ready"))
+            requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+})()"""
+
+
+def first_difference(one, other, where="the window"):
+    """Where two of WINDOW_STATE's trees first differ, and how, or None."""
+    if isinstance(one, dict) and isinstance(other, dict) and one["tag"] == other["tag"]:
+        where = f"{where} > {one['tag']}"
+        if one["attributes"] != other["attributes"] or one["value"] != other["value"]:
+            return f"{where}: {one['attributes']} {one['value']!r} against " \
+                   f"{other['attributes']} {other['value']!r}"
+        for at, pair in enumerate(zip(one["children"], other["children"])):
+            found = first_difference(*pair, f"{where}[{at}]")
+            if found:
+                return found
+        if len(one["children"]) != len(other["children"]):
+            return f"{where}: {len(one['children'])} children against {len(other['children'])}"
+        return None
+    return None if one == other else f"{where}: {one!r} against {other!r}"
+
+
+def open_without_module(driver):
+    session = driver.session
+    session.server.withhold(*MODULE)
+    session.open(driver.page, loaded=False)
+
+
+def check_window_in_html(driver):
+    """The main window that the page's HTML paints while the module is withheld: the page's
+    first contentful paint, every control where its layout puts it, the window centred and
+    inert (a click into the field and typing reach nothing). Its state (WINDOW_STATE)."""
+    session = driver.session
+    session.wait_until(lambda: driver.js("performance.getEntriesByName("
+                                         "'first-contentful-paint').length > 0"), 10,
+                       "the page's first contentful paint without its module")
+    state = driver.js(WINDOW_STATE)
+    check(state["standIn"] and state["inert"] and state["windows"] == 1
+          and driver.exit_code() is None
+          and not driver.js("document.documentElement.hasAttribute('data-ready')"),
+          f"without its module the page shows {state['windows']} main windows, the page's own "
+          f"one {'inert' if state['inert'] else 'not inert'}: {state['tree']['attributes']}")
+    check(main_caption(driver) == MAIN_CAPTION,
+          f"the page's window's caption is {main_caption(driver)!r}, not {MAIN_CAPTION!r}")
+    check_layout(driver, 1)
+    check_centred(driver, 1, "the page's main window")
+    click(driver, control("EdtAnzahl"), "field")
+    session.type_text("5")
+    check(driver.field_text() == "" and driver.focused_control() is None,
+          f"a click into the page's inert window put the focus on {driver.focused_control()} "
+          f"and typing 5 left {driver.field_text()!r} in the field")
+    return state
+
+
+def window_in_html(driver):
+    session = driver.session
+    # On a screen the window is not laid out for, the first paint waits for the program.
+    session.set_viewport(1024, 768, 2)
+    open_without_module(driver)
+    check(driver.js("document.readyState") != "loading" and driver.rect(MAIN_WINDOW) is None,
+          "at a device pixel ratio of 2 the page's HTML shows its main window")
+    session.server.release()
+    session.set_viewport(1024, 768, 1)
+
+    open_without_module(driver)
+    painted = check_window_in_html(driver)
+    driver.js(COUNT_WINDOWS_EACH_FRAME)
+    session.server.release()
+    driver.wait_for_main_window()
+    shown = driver.js("windowsShown")
+    check(set(shown) == {1}, f"while the program took over, the frames showed these numbers of "
+                             f"main windows: {shown}")
+    running = driver.js(WINDOW_STATE)
+    check(running["windows"] == 1 and not running["standIn"] and not running["inert"],
+          f"once the program runs, {running['windows']} main windows are in the page, the "
+          f"page's own {'still' if running['standIn'] else 'not'} among them")
+    moved = [f"{before} became {after}" for before, after
+             in zip(painted["elements"], running["elements"]) if before != after]
+    check(not moved and len(painted["elements"]) == len(running["elements"]),
+          f"the program's window does not draw the page's one again: {len(moved)} of its "
+          f"{len(running['elements'])} elements changed, first " + "; ".join(moved[:3]))
+    difference = first_difference(running["tree"], painted["tree"])
+    check(difference is None, f"the program's window is not built as the page's: {difference}")
+    driver.wait_for_focus("EdtAnzahl", "the focus in the field once the program runs")
+
+
 # --- accessibility ----------------------------------------------------------------------------
 
 
@@ -1006,9 +1154,10 @@ def site_files(site):
     return files
 
 
-# What the first paint waits for, which the page's HTML itself asks for as it is read.
-FIRST_PAINT_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
-                     "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
+# What the start waits for (the window's faces, the program's module), which the page's HTML
+# itself asks for as it is read.
+START_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
+               "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
 
 
 def asked_for(requests):
@@ -1021,21 +1170,21 @@ def asked_for(requests):
 
 
 def check_asked_for_once(session):
-    """Each file the first paint needs was asked for once: the scripts that use them took the
+    """Each file the start needs was asked for once: the scripts that use them took the
     answers to the page's early requests instead of asking again."""
     asked = asked_for((url, None) for url in session.requested_urls())
-    wrong = {name: len(asked.get(name, [])) for name in FIRST_PAINT_NEEDS
+    wrong = {name: len(asked.get(name, [])) for name in START_NEEDS
              if len(asked.get(name, [])) != 1}
-    check(not wrong, "of the files the first paint needs, these were not asked for once (times "
+    check(not wrong, "of the files the start needs, these were not asked for once (times "
                      f"asked): {wrong}")
 
 
 def check_asked_for_by_the_html(session):
-    """The HTML's parser asked for each file the first paint needs, no script first."""
+    """The HTML's parser asked for each file the start needs, no script first."""
     asked = asked_for(session.requests_by_initiator())
-    wrong = {name: asked.get(name) for name in FIRST_PAINT_NEEDS
+    wrong = {name: asked.get(name) for name in START_NEEDS
              if asked.get(name) != ["parser"]}
-    check(not wrong, "of the files the first paint needs, these were not asked for by the "
+    check(not wrong, "of the files the start needs, these were not asked for by the "
                      f"page's HTML (who asked, each time): {wrong}")
 
 
@@ -1100,7 +1249,7 @@ def requests(driver):
         check_asked_for_by_the_html(session)
     except NotInThisBrowser as cannot:
         raise Skipped(f"the rest was right; whether the page's HTML itself asked for the files "
-                      f"the first paint needs is not seen: {cannot}") from None
+                      f"the start needs is not seen: {cannot}") from None
 
 
 NOT_STARTED = "Knobelwix konnte nicht gestartet werden."
@@ -1173,7 +1322,7 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone,
              "forced-colours": forced_colours, "reduced-motion": reduced_motion,
-             "box-text": box_text, "embedded": embedded}
+             "box-text": box_text, "embedded": embedded, "window-in-html": window_in_html}
 # Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
 REPORTS_ERRORS = {"cannot-start"}
 # Scripts switched off in the browser's settings, as a user does.

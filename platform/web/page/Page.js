@@ -14,7 +14,9 @@
 //                                   of another page: focused only if the frame had the focus)
 //   [data-form="Form1"]             a window, named after its form; its caption bar text is
 //                                   [data-caption], its caption buttons [data-caption-button=
-//                                   "minimise"|"maximise"|"close"]
+//                                   "minimise"|"maximise"|"close"]; until the program shows
+//                                   its main window, the page's HTML holds that window, inert,
+//                                   with the class kw-static (written at build time)
 //   [data-control="EdtAnzahl"]      a control, named after its field (native <input>, <button>,
 //                                   <label>; the panel and the group box are <div>s)
 //   [data-box]                      an open box: role "dialog" (the message form) or

@@ -329,12 +329,23 @@
     return backwards ? step >= 0 : step <= 0;
   }
 
+  // The page's HTML carries the main window as this side builds it (written at build time, with
+  // the class kw-static), so that the browser paints it before the program has arrived; it goes
+  // in the task in which the program's own shows in its place, so that no frame shows both or
+  // neither.
+  function removeStaticWindow(form) {
+    var standIn = document.querySelector('.kw-static[data-form="' + CSS.escape(form.name) + '"]');
+    if (standIn)
+      standIn.remove();
+  }
+
   function showForm(formId, focusIndex) {
     var form = forms[formId];
     if (!form.numbered) {
       form.numbered = true;
       numberTabStops(form);
     }
+    removeStaticWindow(form);
     form.frame.hidden = false;
     page.place(form);
     form.focus = focusIndex;

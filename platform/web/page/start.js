@@ -10,7 +10,12 @@
   var started = false;   // main has been called
   var stopped = false;   // the page has said why it cannot go on
 
+  // The page's HTML carries the main window until the program shows its own; once the page
+  // says why it cannot go on, or that the program has ended, no window of it stays.
   function say(text) {
+    var standIn = document.querySelector(".kw-static");
+    if (standIn)
+      standIn.parentNode.removeChild(standIn);
     notice.textContent = text;
     notice.hidden = false;
   }
@@ -112,11 +117,30 @@
     onAbort: failed,
   };
 
-  // The page asked for the script at once (a preload); it runs here, once Module is defined.
+  // The page asked for the script at once (a preload); it runs here, once Module is defined,
+  // and after the frame that paints the main window that the page's HTML carries: on a fast
+  // line the script is there before that frame, and running it and the program's start
+  // (building its own window, measuring its text) would hold the frame back. A page that is not
+  // shown paints no frame (one hidden meanwhile starts the program once it shows again), and
+  // one that shows no such window has none to wait for.
+  function afterWindowPainted(then) {
+    var standIn = document.querySelector(".kw-static");
+    if (!standIn || document.visibilityState !== "visible" ||
+        getComputedStyle(standIn).visibility !== "visible") {
+      then();
+      return;
+    }
+    requestAnimationFrame(function () {
+      setTimeout(then, 0);
+    });
+  }
+
   var program = document.createElement("script");
   program.src = "Knobelwix.js";
   program.onerror = function () {
     cannotStart("Die Programmdatei Knobelwix.js ließ sich nicht laden.");
   };
-  document.head.appendChild(program);
+  afterWindowPainted(function () {
+    document.head.appendChild(program);
+  });
 })();
