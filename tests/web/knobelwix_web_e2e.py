@@ -992,6 +992,14 @@ def first_difference(one, other, where="the window"):
     return None if one == other else f"{where}: {one!r} against {other!r}"
 
 
+def wait_for_images(driver, what):
+    """Waits until the page's images have loaded. An image still loading when its element or
+    the page goes is a load that the browser reports as aborted, a failed request (Firefox)."""
+    driver.session.wait_until(
+        lambda: driver.js("Array.from(document.images).every(image => image.complete)"), 10,
+        f"the images {what}")
+
+
 def open_without_module(driver):
     session = driver.session
     session.server.withhold(*MODULE)
@@ -1032,10 +1040,13 @@ def window_in_html(driver):
     check(driver.js("document.readyState") != "loading" and driver.rect(MAIN_WINDOW) is None,
           "at a device pixel ratio of 2 the page's HTML shows its main window")
     session.server.release()
+    driver.wait_for_main_window()
     session.set_viewport(1024, 768, 1)
+    wait_for_images(driver, "at a device pixel ratio of 1")
 
     open_without_module(driver)
     painted = check_window_in_html(driver)
+    wait_for_images(driver, "of the window in the page's HTML")
     driver.js(COUNT_WINDOWS_EACH_FRAME)
     session.server.release()
     driver.wait_for_main_window()
