@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTranslator>
 #include <QtGlobal>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -273,6 +274,12 @@ QtMessageHandler g_next = nullptr;
 void ReportLossOrPassOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (X11ConnectionBroken() || CompositorGone()) {
+        // Qt's threads may each find the connection broken; the first says so and ends the
+        // process, the others wait for that.
+        static std::atomic_flag reported = ATOMIC_FLAG_INIT;
+        if (reported.test_and_set())
+            for (;;)
+                pause();
         const std::string line = DisplayLostMessage() + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);

@@ -4,8 +4,17 @@
 #include <QString>
 
 #ifdef KNOBELWIX_WAYLAND_CLIENT
+#include <chrono>
 #include <cstring>
+#include <poll.h>
 #include <wayland-client.h>
+
+namespace {
+
+// How long a compositor may take to answer before it counts as there.
+constexpr std::chrono::milliseconds kAnswerLimit{300};
+
+} // namespace
 #endif
 
 bool OnWayland()
@@ -46,7 +55,20 @@ bool CompositorGone()
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
         return true;
+    // A compositor that is ending may still take a connection for a moment before its socket
+    // closes; whether it answers a request tells. One that does not answer in time may hang,
+    // but has not gone.
+    wl_callback* answer = wl_display_sync(display);
+    bool gone = wl_display_flush(display) < 0;
+    if (!gone) {
+        pollfd readable{wl_display_get_fd(display), POLLIN, 0};
+        if (poll(&readable, 1, static_cast<int>(kAnswerLimit.count())) > 0)
+            gone = wl_display_dispatch(display) < 0;
+    }
+    wl_callback_destroy(answer);
     wl_display_disconnect(display);
-#endif
+    return gone;
+#else
     return false;
+#endif
 }
