@@ -7,12 +7,16 @@
 # Each of the two builds, which run at the same time, takes a quarter of the machine.
 jobs=${KNOBELWIX_REPRODUCIBLE_JOBS:-$(($(nproc) / 4 > 0 ? $(nproc) / 4 : 1))}
 
-# Sets commit to the last commit of source_dir; skips (77) outside a git checkout.
-find_commit() {
+# Sets commit to the last commit of source_dir and commit_time to its time, and empties work;
+# skips (77) outside a git checkout.
+start_work() {
     if ! commit=$(git -C "$source_dir" rev-parse --verify --quiet HEAD); then
         echo "SKIP: $source_dir is not a git checkout"
         exit 77
     fi
+    commit_time=$(git -C "$source_dir" log -1 --format=%ct "$commit")
+    rm -rf "$work"
+    mkdir -p "$work"
 }
 
 # Clones the commit into the folder $1 and checks it out; uncommitted changes are not part of it.
@@ -41,6 +45,44 @@ in_surroundings() {
         (umask 0002 && exec env TZ='<+1245>-12:45' LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8 \
             LANGUAGE=de "$@")
     fi
+}
+
+# Builds the preset $1 alone (no tests) from the commit twice at once, each in its folder and
+# surroundings, and packs each build's ZIP into its folder's name plus ".out". With $2 "epoch"
+# the first build has SOURCE_DATE_EPOCH set to the commit's time, as a builder sets it; otherwise
+# neither has, and each must take the commit's time by itself. Fails unless both give $3.
+build_preset_twice() {
+    local preset=$1 epoch_first=$2 what=$3 pids=() which
+    for which in 0 1; do
+        (
+            folder=${folders[$which]}
+            epoch=(-u SOURCE_DATE_EPOCH)
+            [[ $epoch_first == epoch ]] && ((which == 0)) && epoch=(SOURCE_DATE_EPOCH="$commit_time")
+            clone_commit "$folder" && cd "$folder" &&
+                in_surroundings "$which" env "${epoch[@]}" bash -c '
+                    cmake --preset "$1" -DKNOBELWIX_TESTS=OFF >/dev/null &&
+                        cmake --build --preset "$1" -j "$2" >/dev/null &&
+                        cd "build/$1" && cpack -G ZIP -B "$3" >/dev/null' \
+                    build "$preset" "$jobs" "$folder.out"
+        ) >"${folders[$which]}.log" 2>&1 &
+        pids+=($!)
+    done
+    wait_for_both_builds "${pids[@]}" "$what"
+}
+
+# Whether every entry of the ZIP $1 carries the commit's time, as UTC gives it whatever the
+# builder's time zone; says which do not.
+zip_entries_at_commit_time() {
+    python3 - "$1" "$commit_time" <<'PYTHON'
+import sys, time, zipfile
+archive, epoch = sys.argv[1], int(sys.argv[2])
+# A ZIP entry's time is a time of day in two-second steps.
+expected = time.gmtime(epoch - epoch % 2)[:6]
+wrong = [(i.filename, i.date_time) for i in zipfile.ZipFile(archive).infolist()
+         if i.date_time != expected]
+if wrong:
+    sys.exit(f"FAIL: ZIP entries not at the commit's time {expected}: {wrong}")
+PYTHON
 }
 
 # Waits for the two builds started in the background (process ids $1 and $2); unless both

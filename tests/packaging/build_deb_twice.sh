@@ -16,9 +16,7 @@ if [[ ! -d $source_dir ]]; then
     echo "SKIP: packaging.deb built no packages in $first"
     exit 77
 fi
-find_commit
-rm -rf "$work"
-mkdir -p "$work"
+start_work
 # The checkout lies in a folder of its own, as dpkg-buildpackage writes the packages beside it.
 # The tests at package build are left out (nocheck): packaging.deb runs them.
 folders=("$source_dir" "$work/a-second-folder-with-a-longer-name/knobelwix-$commit")
