@@ -15,30 +15,15 @@ With a COMMAND (such as xdotool key Menu), runs it and listens for a second and 
 since a menu that pops up is told as an event, not as a window of the application.
 
 Needs Debian's GObject bindings of AT-SPI (python3-gi, gir1.2-atspi-2.0), so it runs with the
-system's Python.
+system's Python, and atspi_common.py beside it (tests/common; the walk copies both).
 """
 
 import json
-import subprocess
 import sys
-import threading
-import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from atspi_common import Atspi, GLib, application_named, children, descendants, listen_while
 
 MENU_ROLES = (Atspi.Role.POPUP_MENU, Atspi.Role.MENU)
-
-
-def descendants(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def field_of(node):
@@ -53,19 +38,11 @@ def field_of(node):
 
 
 def probe(name):
-    desktop = Atspi.get_desktop(0)
-    application = None
-    for i in range(desktop.get_child_count()):
-        candidate = desktop.get_child_at_index(i)
-        if candidate is not None and candidate.get_name() == name:
-            application = candidate
+    application = application_named(name)
     if application is None:
         return {"windows": None}
     windows, focus, field = [], None, None
-    for j in range(application.get_child_count()):
-        window = application.get_child_at_index(j)
-        if window is None:
-            continue
+    for window in children(application):
         states = window.get_state_set()
         nodes = list(descendants(window))
         entry = {"role": window.get_role_name(), "name": window.get_name(),
@@ -85,7 +62,6 @@ def probe(name):
 
 MENU_EVENTS = ("window:create", "window:activate", "object:state-changed:showing",
                "object:state-changed:focused", "object:state-changed:selected")
-LISTEN_SECONDS = 1.5
 
 
 def menus_told(name, command):
@@ -110,17 +86,7 @@ def menus_told(name, command):
         except GLib.Error:
             pass
 
-    listener = Atspi.EventListener.new(heard)
-    for kind in MENU_EVENTS:
-        listener.register(kind)
-
-    def act():
-        subprocess.run(command, check=False)
-        time.sleep(LISTEN_SECONDS)
-        GLib.idle_add(Atspi.event_quit)
-
-    threading.Thread(target=act, daemon=True).start()
-    Atspi.event_main()
+    listen_while(command, MENU_EVENTS, heard)
     return menus
 
 

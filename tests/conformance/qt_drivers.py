@@ -59,9 +59,14 @@ class QtDriver:
             self.session.start_session_bus()
             # As with a screen reader running: accessibility asked for.
             self.session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            # The probe and what it shares with the end-to-end tests' reader, where the session's
+            # user may read them.
             self._probe_script = os.path.join(self.session.scratch_dir(), "atspi_probe.py")
-            shutil.copy(os.path.join(HERE, "atspi_probe.py"), self._probe_script)
-            self._own(self._probe_script)
+            for source in (os.path.join(HERE, "atspi_probe.py"),
+                           os.path.join(HERE, "..", "common", "atspi_common.py")):
+                copied = os.path.join(self.session.scratch_dir(), os.path.basename(source))
+                shutil.copy(source, copied)
+                self._own(copied)
         except BaseException:
             self.session.__exit__(None, None, None)
             self.session = None

@@ -26,27 +26,20 @@ system's Python.
 """
 
 import json
-import subprocess
+import os
 import sys
-import threading
-import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from atspi_common import Atspi, GLib, application_named, children, listen_while  # noqa: E402
 
 EVENTS = ("object:text-selection-changed", "object:text-caret-moved",
           "object:state-changed:focused", "object:state-changed:showing", "window:activate")
-LISTEN_SECONDS = 1.5
 
 
 def labels(node):
     found = []
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None:
-            continue
+    for child in children(node):
         if child.get_role() == Atspi.Role.LABEL:
             found.append(child.get_name())
         found.extend(labels(child))
@@ -55,10 +48,7 @@ def labels(node):
 
 def fields(node):
     found = []
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None:
-            continue
+    for child in children(node):
         if child.get_role() == Atspi.Role.TEXT:
             count = Atspi.Text.get_character_count(child)
             run = Atspi.Text.get_attribute_run(child, 0, True)
@@ -69,22 +59,12 @@ def fields(node):
     return found
 
 
-def application_named(name):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        application = desktop.get_child_at_index(i)
-        if application is not None and application.get_name() == name:
-            return application
-    return None
-
-
 def windows(name):
     application = application_named(name)
     if application is None:
         return None
     found = []
-    for j in range(application.get_child_count()):
-        window = application.get_child_at_index(j)
+    for window in children(application):
         states = window.get_state_set()
         found.append({"role": window.get_role_name(), "name": window.get_name(),
                       "description": window.get_description(),
@@ -100,9 +80,8 @@ def screen_extents(node):
 
 def shown_descendants(node):
     found = []
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None or not child.get_state_set().contains(Atspi.StateType.SHOWING):
+    for child in children(node):
+        if not child.get_state_set().contains(Atspi.StateType.SHOWING):
             continue
         found.append({"role": child.get_role_name(), "name": child.get_name(),
                       "extents": screen_extents(child)})
@@ -115,8 +94,7 @@ def extents(name):
     if application is None:
         return None
     found = []
-    for j in range(application.get_child_count()):
-        window = application.get_child_at_index(j)
+    for window in children(application):
         if not window.get_state_set().contains(Atspi.StateType.SHOWING):
             continue
         found.append({"role": window.get_role_name(), "name": window.get_name(),
@@ -138,17 +116,7 @@ def events(name, command):
         except GLib.Error:
             pass
 
-    listener = Atspi.EventListener.new(heard)
-    for kind in EVENTS:
-        listener.register(kind)
-
-    def act():
-        subprocess.run(command, check=False)
-        time.sleep(LISTEN_SECONDS)
-        GLib.idle_add(Atspi.event_quit)
-
-    threading.Thread(target=act, daemon=True).start()
-    Atspi.event_main()
+    listen_while(command, EVENTS, heard)
     return seen
 
 
