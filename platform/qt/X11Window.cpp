@@ -269,8 +269,10 @@ std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
     const xcb_atom_t extents = Atom(connection, TAtom::FrameExtents);
     if (root == XCB_WINDOW_NONE)
         return std::nullopt;
-    if (auto known = RememberedFrameExtents(connection, id, extents))
+    if (auto known = RememberedFrameExtents(connection, id, extents)) {
+        FramesAsked().erase(id);
         return known;
+    }
     AskForFrame(connection, id, root);
     if (!WindowManagerSupports(connection, root, Atom(connection, TAtom::RequestFrameExtents))) {
         FramesAsked().erase(id);
@@ -318,8 +320,8 @@ void AskAboutWindowManager(QWidget& window)
     const xcb_window_t root = RootOf(connection, id);
     if (root == XCB_WINDOW_NONE)
         return;
-    ReadAhead(connection, SupportedRead(connection, root));
     // The check window that the root names is asked about in turn, once the root has told it.
+    // (What the window manager offers is read ahead with the request for the frame.)
     const TPropertyRead rootCheck = CheckWindowRead(connection, root);
     const std::vector<std::uint32_t> named = Cardinals(connection, rootCheck);
     if (named.size() == 1) {

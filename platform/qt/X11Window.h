@@ -25,9 +25,9 @@ bool X11ConnectionBroken();
 // (KWin) tells the frame only once it has framed the window; then the frame of the program's
 // window it framed last stands in, as the likeliest. Nothing before any frame is known.
 std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window);
-// Sends the questions that the window's first showing asks about the window manager (whether
-// one runs, what it offers) ahead, so that their answers are there by then instead of each
-// costing the showing a round trip to the server.
+// Asks now, for one round trip to the server, what the window's first showing asks about the
+// window manager (whether one runs), so that the answers are there by then instead of each
+// costing the showing a round trip.
 void AskAboutWindowManager(QWidget& window);
 // Asks the window manager for the window's frame now, without waiting for the answer, which
 // FrameExtentsBeforeMapping then finds or waits for only what is left of its moment. The window's
