@@ -124,7 +124,6 @@
 //   standardBox                    the system's own box     -> the message form
 //   TBoxWindow::WorkArea           the screen's work area   -> the whole screen
 //   TBoxWindow::ButtonMinimumWidth the system's least width -> BoxButtonSize's alone
-//   TBoxWindow::CaptionClientWidth the bar's measured width -> CaptionBarWidth's estimate
 //   TBoxWindow::FrameSize          the frame around a box   -> none (a window manager's frame)
 //
 // THE BEHAVIOURS every backend owes, and the shared rule or text each uses:

@@ -43,16 +43,10 @@ public:
     // toolkit can cut it, `heightLimit` high, and returns the size it takes. Its line breaks
     // are WithLineBreaks', a NUL shows as kShownNul, a text cut short ends in kBoxEllipsis.
     virtual TSize LayOutText(int widthLimit, int heightLimit) = 0;
-    // The caption bar: its height and the width of the caption in its title font.
-    virtual int CaptionBarHeight() const = 0;
-    virtual int CaptionTextWidth() const = 0;
-    // The client width that lets the caption bar show the caption whole. The fallback estimates
-    // a bar that a window manager draws (CaptionBarWidth); a backend that draws the bar itself
-    // measures its own.
-    virtual int CaptionClientWidth(int margin) const
-    {
-        return CaptionBarWidth(CaptionTextWidth(), CaptionBarHeight(), margin);
-    }
+    // The client width that lets the caption bar show the caption whole: for a bar that a
+    // window manager draws, CaptionBarWidth's estimate from the bar's height and the caption's
+    // width in its title font; a backend that draws the bar itself measures its own.
+    virtual int CaptionClientWidth(int margin) const = 0;
     // The whole window's size around a client area of that size. The fallback: no frame, as
     // where the frame is a window manager's and not known before it is shown.
     virtual TSize FrameSize(TSize client) const { return client; }

@@ -130,9 +130,10 @@ public:
 
     // The one key dispatch: what the backend does with a key pressed in the window while
     // `focused` has the focus, Tab and Shift+Tab included. The backend asks it about every key
-    // before the focused control sees it and carries out the answer: TakeKey's button is a Click
-    // and its other taken keys are Nothing; Tab and Shift+Tab without Ctrl or Alt move the focus
-    // by NextTabStop (Nothing when no stop takes input); every other key is Pass.
+    // before the focused control sees it and carries out the answer: TakeKey's button is a Click,
+    // its close key a Close and its other taken keys are Nothing; Tab and Shift+Tab without Ctrl
+    // or Alt move the focus by NextTabStop (Nothing when no stop takes input); the context menu
+    // key (IsContextMenuKey) is ContextMenu; every other key is Pass.
     TKeyAction DispatchKey(const TKeyPress& key, const TControl* focused) const;
 
     // The default frame. It shows on one button, the one Enter would press from the control

@@ -74,10 +74,10 @@ public:
         }
         return {widest * kNullCharWidth, lines * kNullLineHeight};
     }
-    int CaptionBarHeight() const override { return kNullCaptionBarHeight; }
-    int CaptionTextWidth() const override
+    int CaptionClientWidth(int margin) const override
     {
-        return static_cast<int>(Caption().size()) * kNullCharWidth;
+        return CaptionBarWidth(static_cast<int>(Caption().size()) * kNullCharWidth,
+                               kNullCaptionBarHeight, margin);
     }
     TSize FrameSize(TSize client) const override
     {

@@ -93,19 +93,20 @@ QFontMetrics BoldMetrics(const QFont& font)
     return QFontMetrics(bold);
 }
 
-} // namespace
-
+// The caption bar's height: a caption bar is about a third taller than its title font.
 int CaptionBarHeightFor(const QFont& font)
 {
-    // A caption bar is about a third taller than its title font.
     const int height = BoldMetrics(font).height();
     return height + height / 3;
 }
 
+// The caption's width in the bar's title font.
 int CaptionTextWidthFor(const QString& caption, const QFont& font)
 {
     return BoldMetrics(font).horizontalAdvance(caption);
 }
+
+} // namespace
 
 int CaptionBarWidthFor(const QString& caption, const QFont& font)
 {

@@ -137,7 +137,3 @@ int LinesThatFit(const QFont& font, int height);
 // else estimated (CaptionBarWidth), as window managers do not tell their title font; the
 // caption is measured in the bold face of the box's font.
 int CaptionBarWidthFor(const QString& caption, const QFont& font);
-// Its parts: the caption bar's height, a third more than the bold face's line, and the width of
-// the caption in that face.
-int CaptionBarHeightFor(const QFont& font);
-int CaptionTextWidthFor(const QString& caption, const QFont& font);

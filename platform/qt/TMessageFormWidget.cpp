@@ -107,16 +107,6 @@ TSize TMessageFormWidget::LayOutText(int widthLimit, int heightLimit)
     return {text.width(), text.height()};
 }
 
-int TMessageFormWidget::CaptionBarHeight() const
-{
-    return CaptionBarHeightFor(font());
-}
-
-int TMessageFormWidget::CaptionTextWidth() const
-{
-    return CaptionTextWidthFor(windowTitle(), font());
-}
-
 int TMessageFormWidget::CaptionClientWidth(int) const
 {
     // Measured where the program draws the caption bar itself; else beside the title in the

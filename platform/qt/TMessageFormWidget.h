@@ -29,8 +29,6 @@ public:
     TBounds ScreenArea() const override;
     TBounds WorkArea() const override;
     TSize LayOutText(int widthLimit, int heightLimit) override;
-    int CaptionBarHeight() const override;
-    int CaptionTextWidth() const override;
     int CaptionClientWidth(int margin) const override;
     TSize FrameSize(TSize client) const override;
     void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) override;

@@ -78,8 +78,6 @@ public:
     }
     // The page draws the caption bar itself and measures the width the caption needs there.
     int CaptionClientWidth(int) const override { return Measured()[kCaptionWidth]; }
-    int CaptionBarHeight() const override { return 0; }
-    int CaptionTextWidth() const override { return 0; }
     void Arrange(const TBoxArrangement& arrangement, TPoint) override
     {
         const std::array<int, 14> bounds = {

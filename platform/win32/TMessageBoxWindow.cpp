@@ -50,8 +50,10 @@ public:
     int ButtonMinimumWidth() const override { return static_cast<int>(m_dialogButton.cx); }
     TBounds ScreenArea() const override;
     TSize LayOutText(int widthLimit, int heightLimit) override;
-    int CaptionBarHeight() const override { return GetSystemMetrics(SM_CYCAPTION); }
-    int CaptionTextWidth() const override { return m_captionWidth; }
+    int CaptionClientWidth(int margin) const override
+    {
+        return CaptionBarWidth(m_captionWidth, GetSystemMetrics(SM_CYCAPTION), margin);
+    }
     TSize FrameSize(TSize client) const override;
     void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) override;
     void RunModal() override;

@@ -109,8 +109,6 @@ public:
         heightAsked = heightLimit;
         return {50, 16};
     }
-    int CaptionBarHeight() const override { return 0; }
-    int CaptionTextWidth() const override { return 0; }
     int CaptionClientWidth(int margin) const override { return 300 + margin; }
     TSize FrameSize(TSize client) const override { return {client.width + 10, client.height + 30}; }
     void Arrange(const TBoxArrangement& arrangement, TPoint frameCorner) override
