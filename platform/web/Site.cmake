@@ -152,7 +152,9 @@ endfunction()
 # The page, Knobelwix.html and the same as index.html, and its style sheet, with the program's
 # main window in them as the program lays it out on a desktop's screen: the program is run
 # under Node until it shows that window (site/prerender_window.js), so that the browser paints
-# the window from the HTML before the module has arrived (target knobelwix_page).
+# the window from the HTML before the module has arrived (target knobelwix_page). The HTML
+# carries the style sheet with the faces in it (face_metrics.json is made from them, so the
+# page follows the faces); Knobelwix.css is the same sheet for a server that refuses it inline.
 function(knobelwix_web_page program)
     set(site ${CMAKE_BINARY_DIR}/site)
     set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})

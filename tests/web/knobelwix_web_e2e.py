@@ -47,17 +47,24 @@ SITE is the built folder of static files (Knobelwix.html and what it loads), ser
               the browser's accessibility tree: the controls' roles and names, the field
               labelled Anzahl:, the access keys, the boxes as dialogs named by their captions.
   scripts-off, no-webassembly, cannot-start
-              a browser with scripts off or without WebAssembly, a site without its module, its
-              script or a font, a policy that refuses WebAssembly: the page says in German that
-              Knobelwix could not be started and why, never that it ended, and no window shows.
+              a browser with scripts off or without WebAssembly, a site without its module or
+              its script, a policy that refuses WebAssembly, and one that refuses the page's
+              inline style sheet where the sheet's file or a font's is missing: the page says in
+              German that Knobelwix could not be started and why, never that it ended, and no
+              window shows.
+  sheet-refused
+              a policy that refuses the page's inline style sheet: the page loads the sheet and
+              the fonts from their files, paints the window in its HTML as it does otherwise,
+              and the program starts.
   phone       a phone's touch screen of 360 x 640, turned to 640 x 360: the whole window shows,
               scaled as a whole to most of the screen's width, the field's text large enough
               that no browser zooms into it, zoom left to the user, and a tap works on every
               control, caption button and box.
-  requests    a walk, then every request the page made was for a file of the site (the module,
-              its script and the fonts asked for once, by the page's HTML itself), nothing
-              was stored (cookies, local and session storage, IndexedDB, caches), the page
-              carries its Content-Security-Policy and nothing broke it.
+  requests    a walk, then every request the page made was for a file of the site (the module
+              and its script asked for once, by the page's HTML itself; the style sheet and
+              fonts, which the HTML carries, not at all), nothing was stored (cookies, local and
+              session storage, IndexedDB, caches), the page carries its Content-Security-Policy,
+              which allows its one inline style sheet by its hash, and nothing broke it.
 
 The browser is KNOBELWIX_BROWSER's: chromium (the default) or firefox. Keys and clicks are the
 browser's own input events (DevTools' Input.dispatchKeyEvent in Chromium, WebDriver BiDi's
@@ -70,6 +77,7 @@ to ARTIFACT_DIR/e2e-web-SCENARIO-failure.png and the page's console errors to st
 import atexit
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -941,7 +949,8 @@ WINDOW_STATE = """(async () => {
             return node.data;
         const attributes = [...node.attributes]
             .filter(attribute => attribute.name !== "style"
-                                 && !(node === frame && attribute.name === "inert"))
+                                 && !(node === frame && ["inert", "hidden"]
+                                                            .includes(attribute.name)))
             .map(attribute => [attribute.name, attribute.name === "class"
                 ? attribute.value.split(" ").filter(name => name !== "kw-static").join(" ")
                 : attribute.value]).sort();
@@ -1165,10 +1174,12 @@ def site_files(site):
     return files
 
 
-# What the start waits for (the window's faces, the program's module), which the page's HTML
-# itself asks for as it is read.
-START_NEEDS = ("Knobelwix.js", "Knobelwix.wasm", "fonts/KnobelwixSans.woff2",
-               "fonts/KnobelwixSans-Bold.woff2", "fonts/KnobelwixHeading-Bold.woff2")
+# What the start waits for (the program's module), which the page's HTML itself asks for as it
+# is read. The window's style sheet and faces are in the HTML.
+START_NEEDS = ("Knobelwix.js", "Knobelwix.wasm")
+# The style sheet and faces as files, which only a page whose own sheet is refused loads.
+STYLE_FILES = ("Knobelwix.css", "fonts/KnobelwixSans.woff2", "fonts/KnobelwixSans-Bold.woff2",
+               "fonts/KnobelwixHeading-Bold.woff2")
 
 
 def asked_for(requests):
@@ -1213,7 +1224,9 @@ def requests(driver):
 
     files = site_files(driver.site)
     strays = []
-    for url in session.requested_urls():
+    # Of what the page asked for, the files: not the faces in its own style sheet's data: URLs.
+    urls = [url for url in session.requested_urls() if not url.startswith("data:")]
+    for url in urls:
         parts = urllib.parse.urlsplit(url)
         origin = f"{parts.scheme}://{parts.netloc}"
         name = urllib.parse.unquote(parts.path).lstrip("/")
@@ -1223,6 +1236,8 @@ def requests(driver):
     failed = [entry for entry in session.server.logged() if entry[2] != 200]
     check(not failed, f"the server answered requests with an error: {failed}")
     check_asked_for_once(session)
+    loaded = sorted(set(asked_for((url, None) for url in urls)) & set(STYLE_FILES))
+    check(not loaded, f"the page loaded the style sheet or faces that its HTML carries: {loaded}")
 
     stored = driver.js("""(async () => ({
         cookie: document.cookie,
@@ -1247,14 +1262,22 @@ def requests(driver):
           and all(source in ("'self'", "'wasm-unsafe-eval'") for source in scripts)
           and directives.get("default-src") in (["'self'"], ["'none'"]),
           f"the page's policy allows more than its own files: {policy!r}")
+    # The one inline sheet by its hash, and faces from data: URLs, which only it can name.
+    styles = directives.get("style-src", [])
+    carried = driver.js("[...document.querySelectorAll('style')].length")
+    check(carried == 1 and len(styles) == 2 and styles[0] == "'self'"
+          and re.fullmatch(r"'sha256-[A-Za-z0-9+/]{43}='", styles[1])
+          and directives.get("font-src") == ["'self'", "data:"],
+          f"the page's policy allows more styles or faces than its own ({carried} inline "
+          f"sheets): {policy!r}")
     inline = driver.js("[...document.scripts].filter(script => !script.src).length")
     check(inline == 0, f"the page holds {inline} inline scripts")
     problems = session.console_problems()
     check(not problems, "the page reported errors: " + "; ".join(problems))
     driver.session.key("Alt+S")
     driver.wait_for_exit("Alt+S")
-    paths = sorted({urllib.parse.urlsplit(url).path for url in session.requested_urls()})
-    print(f"requests: {len(session.requested_urls())} for {len(paths)} of the site's "
+    paths = sorted({urllib.parse.urlsplit(url).path for url in urls})
+    print(f"requests: {len(urls)} for {len(paths)} of the site's "
           f"{len(files)} files: " + ", ".join(paths))
     try:
         check_asked_for_by_the_html(session)
@@ -1291,31 +1314,38 @@ def no_webassembly(driver):
     check_says_why_not_started(driver, "Knobelwix.html", "WebAssembly", "without WebAssembly")
 
 
-# Sites that cannot start, each in a folder of its own beside the whole site: a file left out,
-# or the page's policy without 'wasm-unsafe-eval' (as a server's policy header without it
-# would be); with what the page must name.
+# What a server's policy header refuses that the page's own allows, cut from the page's policy
+# as such a header would cut it: compiling WebAssembly, and the page's inline style sheet (a
+# policy that allows style sheets by their files only).
+WASM_EVAL = r" 'wasm-unsafe-eval'"
+INLINE_SHEET = r" 'sha256-[A-Za-z0-9+/]+={0,2}'"
+# Sites that cannot start, each in a folder of its own beside the whole site: files left out,
+# what the policy refuses; with what the page must name.
 BROKEN_SITES = {
-    "ohne-wasm": ({"Knobelwix.wasm"}, False, "Knobelwix.wasm"),
-    "ohne-js": ({"Knobelwix.js"}, False, "Knobelwix.js"),
-    "ohne-schrift": ({"fonts/KnobelwixSans.woff2"}, False, "Schrift"),
-    "ohne-wasm-eval": (set(), True, "'wasm-unsafe-eval'"),
+    "ohne-wasm": ({"Knobelwix.wasm"}, None, "Knobelwix.wasm"),
+    "ohne-js": ({"Knobelwix.js"}, None, "Knobelwix.js"),
+    "ohne-wasm-eval": (set(), WASM_EVAL, "'wasm-unsafe-eval'"),
+    "ohne-stil": ({"Knobelwix.css"}, INLINE_SHEET, "Knobelwix.css"),
+    "ohne-schrift": ({"fonts/KnobelwixSans.woff2"}, INLINE_SHEET, "Schrift"),
 }
+# A site whose inline sheet the policy refuses, and that starts all the same.
+SHEET_REFUSED = ("sheet-refused", (set(), INLINE_SHEET))
 
 
-def make_broken_sites(site, served):
-    """Lays out in served the whole site (under "site") and each of BROKEN_SITES, of symbolic
-    links to the site's files."""
+def make_sites(site, served, sites):
+    """Lays out in served the whole site (under "site") and each of sites (folder: (files left
+    out, what the policy refuses)), of symbolic links to the site's files."""
     os.symlink(os.path.abspath(site), os.path.join(served, "site"))
-    for folder, (left_out, strict_policy, _) in BROKEN_SITES.items():
+    for folder, (left_out, refused) in sites.items():
         for name in site_files(site) - left_out:
             target = os.path.join(served, folder, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            if strict_policy and name == "Knobelwix.html":
+            if refused and name == "Knobelwix.html":
                 with open(os.path.join(site, name), encoding="utf-8") as file:
-                    page = file.read()
-                check(" 'wasm-unsafe-eval'" in page, "the page's policy has no 'wasm-unsafe-eval'")
+                    page, cut = re.subn(refused, "", file.read(), count=2)
+                check(cut == 1, f"the page's policy allows {refused!r} {cut} times, not once")
                 with open(target, "w", encoding="utf-8") as file:
-                    file.write(page.replace(" 'wasm-unsafe-eval'", ""))
+                    file.write(page)
             else:
                 os.symlink(os.path.abspath(os.path.join(site, name)), target)
 
@@ -1323,6 +1353,27 @@ def make_broken_sites(site, served):
 def cannot_start(driver):
     for folder, (_, _, why) in BROKEN_SITES.items():
         check_says_why_not_started(driver, f"{folder}/Knobelwix.html", why, f"in {folder}/")
+
+
+def sheet_refused(driver):
+    """A server's policy refuses the page's inline style sheet: the page loads the same sheet
+    and the faces from their files, the window in its HTML shows as it does otherwise once they
+    have come, and the program starts."""
+    session = driver.session
+    folder = SHEET_REFUSED[0]
+    driver.page = f"{folder}/Knobelwix.html"
+    session.server.withhold(*(f"{folder}/{name}" for name in MODULE))
+    session.open(driver.page, loaded=False)
+    check_window_in_html(driver)
+    wait_for_images(driver, "of the window in the page's HTML")
+    session.server.release()
+    driver.wait_for_main_window()
+    check_start(driver)
+    asked = asked_for((url, None) for url in session.requested_urls())
+    wrong = {name: len(asked.get(f"{folder}/{name}", [])) for name in STYLE_FILES
+             if len(asked.get(f"{folder}/{name}", [])) != 1}
+    check(not wrong, "of the style sheet and faces, these were not loaded from their files "
+                     f"once (times asked): {wrong}")
 
 
 SCENARIOS = {"walk": walk, "titles": titles,
@@ -1333,9 +1384,10 @@ SCENARIOS = {"walk": walk, "titles": titles,
              "accessibility": accessibility, "requests": requests, "scripts-off": scripts_off,
              "no-webassembly": no_webassembly, "cannot-start": cannot_start, "phone": phone,
              "forced-colours": forced_colours, "reduced-motion": reduced_motion,
-             "box-text": box_text, "embedded": embedded, "window-in-html": window_in_html}
+             "box-text": box_text, "embedded": embedded, "window-in-html": window_in_html,
+             "sheet-refused": sheet_refused}
 # Scenarios whose page reports errors on purpose (files not found, the policy's refusal).
-REPORTS_ERRORS = {"cannot-start"}
+REPORTS_ERRORS = {"cannot-start", "sheet-refused"}
 # Scripts switched off in the browser's settings, as a user does.
 WITHOUT_SCRIPTS = {"scripts-off"}
 # Each scenario's browser: viewport in CSS pixels, device pixel ratio.
@@ -1358,11 +1410,14 @@ def main(argv):
     if tools_missing(missing_tools()):
         return 1
     check(os.path.isfile(os.path.join(site, "Knobelwix.html")), f"no Knobelwix.html in {site}")
-    if scenario in ("cannot-start", "embedded"):
+    if scenario in ("cannot-start", "sheet-refused", "embedded"):
         served = tempfile.mkdtemp(prefix="knobelwix-sites-")
         atexit.register(shutil.rmtree, served, True)
         if scenario == "cannot-start":
-            make_broken_sites(site, served)
+            make_sites(site, served, {folder: (left_out, refused)
+                                      for folder, (left_out, refused, _) in BROKEN_SITES.items()})
+        elif scenario == "sheet-refused":
+            make_sites(site, served, dict([SHEET_REFUSED]))
         else:
             os.symlink(os.path.abspath(site), os.path.join(served, "site"))
             with open(os.path.join(served, "host.html"), "w", encoding="utf-8") as file:

@@ -43,10 +43,33 @@
   var POLICY = "Die Content-Security-Policy, mit der die Seite ausgeliefert wird, verbietet " +
                "ihr WebAssembly: Sie muss in script-src 'wasm-unsafe-eval' erlauben.";
 
+  // The page carries its style sheet, with the faces, in its HTML. A server whose own policy
+  // refuses that sheet (it allows styles by their files only) leaves it without rules; the same
+  // sheet is then loaded from its file, and the faces from theirs.
+  var STYLE = "Knobelwix.css";
+  var carried = document.querySelector("head > style");
+  var styled = carried && carried.sheet && carried.sheet.cssRules.length
+    ? Promise.resolve()
+    : new Promise(function (resolve, reject) {
+        var sheet = document.createElement("link");
+        sheet.rel = "stylesheet";
+        sheet.href = STYLE;
+        sheet.onload = resolve;
+        sheet.onerror = function () {
+          reject({reason: "Die Gestaltung der Seite (" + STYLE + ") ließ sich nicht laden."});
+        };
+        document.head.appendChild(sheet);
+      });
+
   // The layouts' faces, loaded before the program measures its layout in them.
-  var fonts = Promise.all(Array.from(document.fonts, function (face) {
-    return face.load();
-  }));
+  var fonts = styled.then(function () {
+    return Promise.all(Array.from(document.fonts, function (face) {
+      return face.load();
+    })).catch(function () {
+      throw {reason: "Eine Schrift der Seite (im Ordner fonts) ließ sich nicht laden."};
+    });
+  });
+  fonts.catch(function () {});  // reported once the program is there to start
 
   function ended(code) {
     document.documentElement.setAttribute("data-exit-code", String(code));
@@ -109,8 +132,8 @@
         started = true;
         // main returns when the main window has closed; Asyncify lets it wait for events.
         return Module.ccall("main", "number", [], [], {async: true});
-      }, function () {
-        cannotStart("Eine Schrift der Seite (im Ordner fonts) ließ sich nicht laden.");
+      }, function (error) {
+        cannotStart(error.reason);
         return new Promise(function () {});
       }).then(ended, failed);
     },

@@ -3,17 +3,19 @@
 // Knobelwix.wasm) is run here, in Node, on a small stand-in for the page's document, until it
 // shows its first window; that window's elements, as the page's side (Page*.js) made them, are
 // written as markup, and what they were styled with as rules appended to the style sheet (the
-// page's Content-Security-Policy refuses style attributes). The text is measured in the served
-// faces' metrics (face_metrics.py), as the browser's canvas measures it, at a device pixel ratio
-// of 1 in a viewport of the desktop's. So the markup is what the page's side builds, at the
-// geometry the program's own layout scaling gives, and the window has one description only.
+// page's Content-Security-Policy refuses style attributes), which the HTML carries inline. The
+// text is measured in the served faces' metrics (face_metrics.py), as the browser's canvas
+// measures it, at a device pixel ratio of 1 in a viewport of the desktop's. So the markup is
+// what the page's side builds, at the geometry the program's own layout scaling gives, and the
+// window has one description only.
 //
 //     node prerender_window.js SITE_DIR METRICS.json PAGE.html STYLE.css OUT.html OUT.css
 //
-// SITE_DIR holds the built Knobelwix.js and Knobelwix.wasm. The window is written inert, with
-// the class kw-static, and centred by its rule as the program centres it; the page's side
-// removes it when the program shows its own (PageForms.js), and start.js when the page cannot
-// start. The same input gives the same bytes.
+// SITE_DIR holds the built Knobelwix.js and Knobelwix.wasm, and the fonts. The window is
+// written inert and hidden (the style sheet shows it), with the class kw-static, and centred
+// by its rule as the program centres it; the page's side removes it when the program shows its
+// own (PageForms.js), and start.js when the page cannot start. The same input gives the same
+// bytes.
 "use strict";
 
 const fs = require("fs");
@@ -259,15 +261,45 @@ function hiddenRule(page) {
          `${page.touchScreen.media}{.${STATIC_CLASS}{visibility:hidden}}`;
 }
 
+// The one place in the text where `part` stands, which is replaced by `by`.
+function replaceOnce(text, part, by, what) {
+  if (text.split(part).length !== 2)
+    throw new Error(`${what} does not hold ${JSON.stringify(part)} once`);
+  return text.replace(part, () => by);
+}
+
+// The style sheet as the page carries it in its HTML: with the faces in it as data: URLs, so
+// that the first frame waits for no other file. The page's policy allows that one sheet by its
+// hash, and fonts from data: URLs, which only an allowed sheet can name.
+function inlineStyle(style) {
+  const faces = /url\("(fonts\/[\w-]+\.woff2)"\) format\("woff2"\)/g;
+  const inline = style.replace(faces, (_, file) =>
+    `url("data:font/woff2;base64,${fs.readFileSync(path.join(siteDir, file))
+      .toString("base64")}") format("woff2")`);
+  if (inline === style)
+    throw new Error(`${styleFile} names no face of the site`);
+  const hash = require("crypto").createHash("sha256").update(inline, "utf8").digest("base64");
+  return {text: inline, source: `'sha256-${hash}'`};
+}
+
+// The page carries the style sheet, and also keeps it as a file of its own, without the faces,
+// for a server whose policy refuses the inline sheet: start.js then loads that one (and the
+// faces' files), and the window in the HTML stays hidden until it applies.
 function writeSite(page, frame) {
   const rules = [centringRule(page, frame), ...styleRules(frame, frame, []), hiddenRule(page)];
   frame.classList.add(STATIC_CLASS);
   frame.inert = true;
-  const html = fs.readFileSync(pageFile, "utf8");
-  if (html.split("</body>").length !== 2)
-    throw new Error(`${pageFile} does not end its body once`);
-  fs.writeFileSync(outPage, html.replace("</body>", markup(frame) + "\n</body>"));
-  fs.writeFileSync(outStyle, fs.readFileSync(styleFile, "utf8") + rules.join("") + "\n");
+  frame.hidden = true;
+  const style = fs.readFileSync(styleFile, "utf8") + rules.join("") + "\n";
+  const inline = inlineStyle(style);
+  let html = fs.readFileSync(pageFile, "utf8");
+  html = replaceOnce(html, '<link rel="stylesheet" href="Knobelwix.css">',
+                     `<style>${inline.text}</style>`, pageFile);
+  html = replaceOnce(html, "style-src 'self';", `style-src 'self' ${inline.source};`, pageFile);
+  html = replaceOnce(html, "font-src 'self';", "font-src 'self' data:;", pageFile);
+  html = replaceOnce(html, "</body>", markup(frame) + "\n</body>", pageFile);
+  fs.writeFileSync(outPage, html);
+  fs.writeFileSync(outStyle, style);
 }
 
 // ---- the program, up to its first window ---------------------------------------------------
