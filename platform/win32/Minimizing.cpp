@@ -77,3 +77,9 @@ bool ShowHiddenWithApplication()
     }
     return !hidden.empty();
 }
+
+void ShowTaskbarEntry(HWND application)
+{
+    SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -22,3 +22,7 @@ void ShowOnRestore(HWND window);
 // Shows the windows that minimising hid (or held back), stacked as they were, the topmost of
 // them active; false when there were none. Call it once the application window is restored.
 bool ShowHiddenWithApplication();
+
+// Shows the application window, the taskbar entry, without activating it. It shows after its
+// forms, at the start as after a restore (TApplication.cpp says why).
+void ShowTaskbarEntry(HWND application);

@@ -111,9 +111,25 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
             // Wine hands X's input focus to the window that is active when it handles that
             // request. The entry itself, having no size, can take no focus; were it still the
             // active window then, the keyboard would stay with the window manager.
-            if (IsIconic(window))
-                ShowWindow(window, SW_RESTORE);
+            if (!IsIconic(window)) {
+                ActivateLastPopup(window);
+                return 0;
+            }
+            ShowWindow(window, SW_RESTORE);
             ActivateLastPopup(window);
+            // The entry then shows anew, after the forms, as at the start. An X11 window
+            // manager puts the forms on the screen in its own time, and X gives the focus to no
+            // window before it is there: the request above may be handled first, and the
+            // keyboard then goes nowhere. The window manager answers in order: Wine shows the
+            // entry anew only once the window manager has taken it down, and so put up the
+            // forms that came before, and handles the request only after that; taking the entry
+            // up again, the window manager asks once more. Only an entry that handed the
+            // activation on is shown anew: hidden while active, it would take the activation
+            // from the program.
+            if (GetActiveWindow() != window) {
+                ShowWindow(window, SW_HIDE);
+                ShowTaskbarEntry(window);
+            }
             return 0;
         }
         break;

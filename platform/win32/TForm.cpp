@@ -164,10 +164,6 @@ void TForm::Show()
     // The application window is the taskbar entry: it shows (at no size) with the main form,
     // just after it, so that the form reaches the screen first.
     const HWND application = ApplicationWindow();
-    const auto showApplication = [application] {
-        SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                     SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
     const int command = StartupShowCommand();
     if (command == SW_SHOWMINNOACTIVE) {
         // Only the taskbar entry shows, minimised, and the activation stays where it is; the
@@ -177,7 +173,7 @@ void TForm::Show()
         return;
     }
     ShowWindow(native.window, command);
-    showApplication();
+    ShowTaskbarEntry(application);
     SetForegroundWindow(native.window);
 }
 
