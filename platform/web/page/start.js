@@ -2,6 +2,10 @@
 // (Knobelwix.js and Knobelwix.wasm, which the page has asked for already) and the fonts, runs the
 // program and, when it has ended, says so and puts its exit code on the document's root element
 // (data-exit-code). A page that cannot start the program says why, where it can tell.
+//
+// The page runs it as soon as it has come (async, at the end of the body, after the window the
+// HTML carries): the page's first frame waits neither for it nor, as it would for a deferred
+// script, for the end of its document's loading.
 
 "use strict";
 

@@ -297,7 +297,9 @@ function writeSite(page, frame) {
                      `<style>${inline.text}</style>`, pageFile);
   html = replaceOnce(html, "style-src 'self';", `style-src 'self' ${inline.source};`, pageFile);
   html = replaceOnce(html, "font-src 'self';", "font-src 'self' data:;", pageFile);
-  html = replaceOnce(html, "</body>", markup(frame) + "\n</body>", pageFile);
+  // Before the start script, which runs as soon as it has come, and finds the window there.
+  const start = '<script src="start.js" async></script>';
+  html = replaceOnce(html, start, markup(frame) + "\n" + start, pageFile);
   fs.writeFileSync(outPage, html);
   fs.writeFileSync(outStyle, style);
 }
