@@ -12,5 +12,6 @@ bool OnWayland();
 bool CompositorDecorates();
 
 // Whether the compositor the application runs on can no longer be reached: a new connection to
-// it fails, as it does once the compositor has ended. False off Wayland.
+// it fails, as it does once the compositor has ended, or breaks on its first request, as it does
+// while the compositor ends. False off Wayland.
 bool CompositorGone();

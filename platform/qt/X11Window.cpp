@@ -85,6 +85,26 @@ xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// A window of the program's on the X display, with the connection and the root it stands in.
+struct TX11Window {
+    xcb_connection_t* connection;
+    xcb_window_t id;
+    xcb_window_t root;
+};
+
+// The window on the X display; none off X11, or where its root is not known.
+std::optional<TX11Window> X11WindowOf(QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return TX11Window{connection, id, root};
+}
+
 // A read of a window's property, as the server is asked for it.
 struct TPropertyRead {
     xcb_window_t window;
@@ -259,16 +279,13 @@ void AskForFrame(xcb_connection_t* connection, xcb_window_t id, xcb_window_t roo
     FramesAsked().emplace(id, std::chrono::steady_clock::now());
 }
 
-std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& window)
+std::optional<QMargins> FrameExtentsBeforeMappingInDevicePixels(QWidget& widget)
 {
-    xcb_connection_t* connection = Connection();
-    if (!connection)
+    const std::optional<TX11Window> window = X11WindowOf(widget);
+    if (!window)
         return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(connection, id);
+    const auto [connection, id, root] = *window;
     const xcb_atom_t extents = Atom(connection, TAtom::FrameExtents);
-    if (root == XCB_WINDOW_NONE)
-        return std::nullopt;
     if (auto known = RememberedFrameExtents(connection, id, extents)) {
         FramesAsked().erase(id);
         return known;
@@ -313,21 +330,17 @@ bool X11ConnectionBroken()
 void AskAboutWindowManager(QWidget& window)
 {
 #ifdef KNOBELWIX_X11
-    xcb_connection_t* connection = Connection();
-    if (!connection)
-        return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(connection, id);
-    if (root == XCB_WINDOW_NONE)
+    const std::optional<TX11Window> x11 = X11WindowOf(window);
+    if (!x11)
         return;
     // The check window that the root names is asked about in turn, once the root has told it.
     // (What the window manager offers is read ahead with the request for the frame.)
-    const TPropertyRead rootCheck = CheckWindowRead(connection, root);
-    const std::vector<std::uint32_t> named = Cardinals(connection, rootCheck);
+    const TPropertyRead rootCheck = CheckWindowRead(x11->connection, x11->root);
+    const std::vector<std::uint32_t> named = Cardinals(x11->connection, rootCheck);
     if (named.size() == 1) {
-        ReadAhead(connection, CheckWindowRead(connection, named[0]));
+        ReadAhead(x11->connection, CheckWindowRead(x11->connection, named[0]));
         // WindowManagerRuns reads the root's answer again when the window shows.
-        ReadAhead(connection, rootCheck);
+        ReadAhead(x11->connection, rootCheck);
     }
 #else
     (void)window;
@@ -337,12 +350,8 @@ void AskAboutWindowManager(QWidget& window)
 void AskForFrameExtents(QWidget& window)
 {
 #ifdef KNOBELWIX_X11
-    xcb_connection_t* connection = Connection();
-    if (!connection)
-        return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    if (const xcb_window_t root = RootOf(connection, id); root != XCB_WINDOW_NONE)
-        AskForFrame(connection, id, root);
+    if (const std::optional<TX11Window> x11 = X11WindowOf(window))
+        AskForFrame(x11->connection, x11->id, x11->root);
 #else
     (void)window;
 #endif
@@ -419,11 +428,8 @@ void HideResizeHandle(QWidget& window)
 void TakeFocusWithoutWindowManager(QWidget& window)
 {
 #ifdef KNOBELWIX_X11
-    xcb_connection_t* connection = Connection();
-    if (!connection)
-        return;
-    const xcb_window_t root = RootOf(connection, static_cast<xcb_window_t>(window.winId()));
-    if (root == XCB_WINDOW_NONE || WindowManagerRuns(connection, root))
+    const std::optional<TX11Window> x11 = X11WindowOf(window);
+    if (!x11 || WindowManagerRuns(x11->connection, x11->root))
         return;
     // Qt sets the input focus itself where no window manager takes the request; a window not
     // yet mapped takes it once it is.

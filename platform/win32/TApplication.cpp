@@ -111,11 +111,9 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
             // Wine hands X's input focus to the window that is active when it handles that
             // request. The entry itself, having no size, can take no focus; were it still the
             // active window then, the keyboard would stay with the window manager.
-            if (!IsIconic(window)) {
-                ActivateLastPopup(window);
-                return 0;
-            }
-            ShowWindow(window, SW_RESTORE);
+            const bool minimised = IsIconic(window);
+            if (minimised)
+                ShowWindow(window, SW_RESTORE);
             ActivateLastPopup(window);
             // The entry then shows anew, after the forms, as at the start. An X11 window
             // manager puts the forms on the screen in its own time, and X gives the focus to no
@@ -126,7 +124,7 @@ LRESULT ApplicationMessage(TNativeApplication&, HWND window, UINT message, WPARA
             // up again, the window manager asks once more. Only an entry that handed the
             // activation on is shown anew: hidden while active, it would take the activation
             // from the program.
-            if (GetActiveWindow() != window) {
+            if (minimised && GetActiveWindow() != window) {
                 ShowWindow(window, SW_HIDE);
                 ShowTaskbarEntry(window);
             }

@@ -18,6 +18,7 @@
 // bytes.
 "use strict";
 
+const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const vm = require("vm");
@@ -278,7 +279,7 @@ function inlineStyle(style) {
       .toString("base64")}") format("woff2")`);
   if (inline === style)
     throw new Error(`${styleFile} names no face of the site`);
-  const hash = require("crypto").createHash("sha256").update(inline, "utf8").digest("base64");
+  const hash = crypto.createHash("sha256").update(inline, "utf8").digest("base64");
   return {text: inline, source: `'sha256-${hash}'`};
 }
 
