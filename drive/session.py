@@ -30,6 +30,14 @@ def missing(tools):
     return [tool for tool in tools if shutil.which(tool) is None]
 
 
+def copy_program(source, target):
+    """Copies a program (its mode and times too) to run it from target. A child process writes
+    the copy, not this one: a process that another thread forks meanwhile would hold this one's
+    open copy until its own exec, and running the copy then fails with ETXTBSY ("Text file
+    busy"), as the drivers of a parallel run do."""
+    subprocess.run(["cp", "--preserve=mode,timestamps", "--", source, target], check=True)
+
+
 def end_with_parent():
     # CTest ends a test that overruns its timeout with SIGKILL, which no finally block sees; the
     # kernel then sends SIGTERM to the display, the window manager and the program instead.

@@ -75,6 +75,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from driver import BOX, MAIN_TITLE, Driver, check, expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided, differs, is_ink  # noqa: E402
 from scenario import Failure, command_line, run_scenario, tools_missing  # noqa: E402
+from session import copy_program  # noqa: E402
 from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 def no_window_manager(driver):
@@ -560,7 +561,7 @@ def check_corner_drag(session, window, size, figures):
 
 def check_icon_name(session, program):
     demo = os.path.join(session.scratch_dir(), "DEMO.EXE")
-    shutil.copy(program, demo)
+    copy_program(program, demo)
     driver = Driver(session, demo)
     driver.wait_for_main_window()
     for name in ("WM_ICON_NAME", "_NET_WM_ICON_NAME"):

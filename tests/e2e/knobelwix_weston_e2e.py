@@ -24,7 +24,6 @@ ARTIFACT_DIR/e2e-weston-SCENARIO-failure.png.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -34,6 +33,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from driver import expect_clean_exit  # noqa: E402
 from pixels import Image, caption_is_elided  # noqa: E402
 from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
+from session import copy_program  # noqa: E402
 from westonsession import SOCKET, WestonSession  # noqa: E402
 from westonsession import missing_tools as missing_weston  # noqa: E402
 from xsession import missing_tools as missing_x  # noqa: E402
@@ -149,7 +149,7 @@ LONG_TITLE = "Wuerfelspielprogramm"
 
 def scenario(session, program, artifacts, started):
     renamed = os.path.join(session.scratch_dir(), LONG_TITLE)
-    shutil.copy(program, renamed)
+    copy_program(program, renamed)
     app = session.start_program([renamed], name="knobelwix")
     started.append(app)
     image, main = wait_for_active_bar(session, "the main window's caption bar")

@@ -38,7 +38,6 @@ On failure the screen goes to ARTIFACT_DIR/e2e-SCENARIO-failure.png.
 
 import os
 import pwd
-import shutil
 import socket
 import subprocess
 import sys
@@ -50,6 +49,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from driver import MAIN_TITLE, MAIN_WINDOW, expect_clean_exit  # noqa: E402
 from scenario import Failure, check, command_line, run_scenario, tools_missing  # noqa: E402
+from session import copy_program  # noqa: E402
 from xsession import SessionError, XSession, missing_tools  # noqa: E402
 
 # The caret blinks; beyond it the window must look the same pixel for pixel.
@@ -488,7 +488,7 @@ def title(session, program, work):
         folder = os.path.join(work, what.replace(" ", "-")).encode()
         os.mkdir(folder)
         copy = os.path.join(folder, name)
-        shutil.copy2(program.encode(), copy)
+        copy_program(program.encode(), copy)
         run = Start(session, [copy])
         main = session.wait_for_window(MAIN_WINDOW, run.process)
         focus_on(session, main, what)

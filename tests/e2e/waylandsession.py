@@ -13,10 +13,9 @@ copied there, since nobody may not be able to reach the build tree.
 import json
 import os
 import pwd
-import shutil
 import subprocess
 
-from session import Session, SessionError, missing, ppm_pixels
+from session import Session, SessionError, copy_program, missing, ppm_pixels
 
 TOOLS = ("sway", "swaymsg", "wtype", "grim")
 UNPRIVILEGED_USER = "nobody"
@@ -95,7 +94,7 @@ class WaylandSession(Session):
     def start(self, program, name="program"):
         """Copies program into the session's folder and starts it there under its own name."""
         copy = self._path(os.path.basename(program))
-        shutil.copy2(program, copy)
+        copy_program(program, copy)
         if self._user:
             os.chown(copy, self._user["user"], self._user["group"])
         return self._launch([copy], name)
