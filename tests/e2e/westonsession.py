@@ -10,6 +10,7 @@ their own; Python's standard library only.
 """
 
 import os
+import re
 
 from xsession import SessionError, XSession, missing
 
@@ -24,6 +25,7 @@ idle-time=0
 panel-position=none
 background-color=0xff008080
 """
+BACKGROUND = bytes((0x00, 0x80, 0x80))
 
 
 def missing_tools():
@@ -61,13 +63,33 @@ class WestonSession(XSession):
                 "launching '" in self._tail("weston", lines=200)
 
         self.wait_until(serving, self.start_timeout, "weston to serve its Wayland socket")
-        # weston follows the pointer once it has come into its window.
+        # weston follows the pointer once it has come into its window, which it may name before
+        # the X server shows it: the pointer comes in once the window is there.
+        window = re.search(r"window id (\d+)", self._tail("weston", lines=200))[1]
+        self.wait_until(lambda: "IsViewable" in self.run(["xwininfo", "-id", window]),
+                        self.start_timeout, "weston's window to show on the display")
         self.run(["xdotool", "mousemove", "--sync", "0", str(height + OUTSIDE // 2)])
-        self.run(["xdotool", "mousemove", "--sync", str(width // 2), str(height // 2)])
+        centre = (width // 2, height // 2)
+        self.run(["xdotool", "mousemove", "--sync", str(centre[0]), str(centre[1])])
+        self.wait_until(lambda: self._draws_pointer_at(centre), self.start_timeout,
+                        "weston to draw its pointer where the pointer came into its window")
         # The program sees Wayland only.
         self.program_env = {key: value for key, value in self.env.items()
                             if key not in ("DISPLAY", "XAUTHORITY")}
         self.program_env.update(WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
+
+    def _draws_pointer_at(self, point):
+        """Whether weston's output shows the desktop's background, and its pointer's arrow just
+        below and right of `point` on it."""
+        width, _, pixels = self.screen_pixels()
+
+        def pixel(column, row):
+            return pixels[3 * (row * width + column):3 * (row * width + column) + 3]
+
+        x, y = point
+        return pixel(x - 40, y) == BACKGROUND and any(
+            pixel(column, row) != BACKGROUND for row in range(y + 2, y + 8)
+            for column in range(x, x + 3))
 
     def end_compositor(self):
         """Ends weston on purpose, for a scenario about what its clients do then; it no longer
