@@ -70,3 +70,6 @@ fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+# The downloaded packages go once they are installed: for the tests they are some 2 GB, which a
+# machine short of disk needs for the builds.
+"${as_root[@]}" apt-get clean

@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e", "wine"))
 
 from icons import icon_of  # noqa: E402
 from scenario import Failure  # noqa: E402
-from wine_session import WineSession, child  # noqa: E402
+from wine_session import WineSession, child, copy_prefix  # noqa: E402
 
 SENTINEL = "(nothing copied)"
 BOX_CLASSES = ("TMessageForm", "#32770")
@@ -55,8 +55,7 @@ class WineDriver:
         self._copy_dir = os.path.join(os.path.dirname(self._prefix),
                                       f"conformance-prefix-{os.getpid()}")
         shutil.rmtree(self._copy_dir, ignore_errors=True)
-        # The links stay links: the prefix's drive Z: is a link to the root folder.
-        shutil.copytree(self._prefix, self._copy_dir, symlinks=True)
+        copy_prefix(self._prefix, self._copy_dir)
         try:
             self.session = WineSession(self._copy_dir, self._probe,
                                        window_manager=not self._bare).__enter__()

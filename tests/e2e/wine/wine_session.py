@@ -104,6 +104,28 @@ def make_prefix(prefix):
         pass
 
 
+# Wine's modules and tables: wineboot writes them into a prefix and Wine only reads them after,
+# so a copy of a prefix shares them with its source by hard links. A copy then takes a few
+# megabytes and a moment instead of 600 MB; the registry, the .ini files and all else that Wine
+# writes are copied.
+_SHARED_SUFFIXES = (".dll", ".exe", ".sys", ".drv", ".ocx", ".acm", ".cpl", ".vxd", ".tlb",
+                    ".nls", ".ds", ".msstyles", ".mod", ".icm")
+
+
+def copy_prefix(source, target):
+    """Copies the prefix `source` to `target`, which must not exist; links stay links (drive Z:
+    is a link to the root folder)."""
+    def copy(source_file, target_file):
+        if source_file.lower().endswith(_SHARED_SUFFIXES):
+            try:
+                os.link(source_file, target_file)
+                return target_file
+            except OSError:  # another file system, or one without hard links
+                pass
+        return shutil.copy2(source_file, target_file)
+    shutil.copytree(source, target, symlinks=True, copy_function=copy)
+
+
 def pool_prefixes(first, size):
     """The prefixes of a pool of `size`: `first`, then `first`-2 and on beside it."""
     return [first] + [f"{first}-{number}" for number in range(2, size + 1)]
@@ -122,7 +144,7 @@ def make_prefix_pool(first, size):
         # never taken for a prefix.
         partial = prefix + ".partial"
         shutil.rmtree(partial, ignore_errors=True)
-        shutil.copytree(first, partial, symlinks=True)
+        copy_prefix(first, partial)
         os.rename(partial, prefix)
 
 
