@@ -8,6 +8,7 @@ usage: test_toolkit_free_check.py CHECK [--launcher WORD ...] --compiler CXX [--
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,6 +27,7 @@ def write(path, text):
 class ToolkitFreeCheck(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="toolkit-free-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
         self.interface = os.path.join(self.folder, "platform")
         write(os.path.join(self.interface, "TControl.h"), "#pragma once\n#include <string>\n")
         write(os.path.join(self.interface, "gui", "Widget.h"), "#pragma once\n")
