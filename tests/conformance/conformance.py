@@ -8,7 +8,8 @@ usage: conformance.py PLATFORM SCENARIO ARTIFACT_DIR ARGUMENTS...
   windows PROGRAM PROBE PREFIX         Knobelwix.exe under Wine, its windows read by the probe
   web SITE                             the page in headless Chromium and Firefox ESR
   list                                 prints the scenarios' names (for the build)
-  wine-prefix PREFIX                   makes the Wine prefix that the walks under Wine copy
+  wine-prefix PREFIX [BUILD_PREFIX]    makes the Wine prefix that the walks under Wine copy, as
+                                       a copy of BUILD_PREFIX where that is made
 
 Exit code 0 when every driver saw what the scenario expects, 1 when one did not or its desktop
 failed, SKIP_CODE when the scenario is marked for the platform (its reason on the output).
@@ -189,10 +190,10 @@ def main(argv):
     if argv[1:] == ["list"]:
         print(";".join(SCENARIOS))
         return 0
-    if len(argv) == 3 and argv[1] == "wine-prefix":
+    if len(argv) in (3, 4) and argv[1] == "wine-prefix":
         sys.path.insert(0, os.path.join(HERE, "..", "e2e", "wine"))
         from wine_session import make_prefix
-        make_prefix(os.path.abspath(argv[2]))
+        make_prefix(os.path.abspath(argv[2]), *argv[3:])
         return 0
     if (len(argv) < 4 or argv[1] not in PLATFORMS or argv[2] not in SCENARIOS
             or len(argv) != 4 + ARGUMENT_COUNTS[argv[1]]):

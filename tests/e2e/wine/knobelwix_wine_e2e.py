@@ -2,10 +2,12 @@
 """Drives Knobelwix.exe under Wine on its own X display the way a user does.
 
 usage: knobelwix_wine_e2e.py PROGRAM PROBE PREFIX POOL_SIZE ARTIFACT_DIR SCENARIO
+       knobelwix_wine_e2e.py PROGRAM PROBE PREFIX POOL_SIZE ARTIFACT_DIR prefix [BUILD_PREFIX]
 
 PROGRAM is Knobelwix.exe, PROBE window_probe.exe, PREFIX the first of the test run's POOL_SIZE
-Wine prefixes (scenario "prefix" makes them once; each of the others takes one that no other
-scenario uses, so that as many run at a time as there are prefixes). Keys are real key events
+Wine prefixes (scenario "prefix" makes them once, as copies of BUILD_PREFIX where that is made;
+each of the others takes one that no other scenario uses, so that as many run at a time as there
+are prefixes). Keys are real key events
 (XTEST) sent to the window that has the focus; what the windows are made of is read on the
 Windows side by the probe. On failure the screen goes to
 ARTIFACT_DIR/e2e-wine-SCENARIO-failure.png.
@@ -713,12 +715,13 @@ SESSION_OPTIONS = {"minimise-desktop": {"desktop": "1024x768"}}
 
 
 def main(argv):
-    if len(argv) != 7 or not argv[4].isdigit():
+    if len(argv) not in (7, 8) or not argv[4].isdigit() or (len(argv) == 8
+                                                             and argv[6] != "prefix"):
         print(__doc__, file=sys.stderr)
         return 2
-    exe, probe, first_prefix, pool_size, artifacts, scenario = argv[1:]
+    exe, probe, first_prefix, pool_size, artifacts, scenario = argv[1:7]
     if scenario == "prefix":
-        ws.make_prefix_pool(first_prefix, int(pool_size))
+        ws.make_prefix_pool(first_prefix, int(pool_size), *argv[7:])
         return 0
     if scenario not in SCENARIOS:
         print(f"unknown scenario {scenario!r}; known: prefix, {', '.join(SCENARIOS)}",

@@ -37,6 +37,8 @@ BS_TYPEMASK = 0xF
 BS_OWNERDRAW = 0xB
 
 PREFIX_STAMP = "knobelwix-e2e-prefix-made"
+# What the build writes into its own prefix once wineboot made it (cmake/WinePrefix.cmake).
+BUILD_PREFIX_STAMP = "knobelwix-prefix-made"
 WINE_FONTS = "/usr/share/wine/fonts"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
@@ -82,16 +84,28 @@ def _probe_output_whole(output):
     return output.splitlines()[-1:] == [PROBE_END]
 
 
-def make_prefix(prefix):
-    """Makes the test run's Wine prefix once; later runs find its stamp and reuse it."""
+def make_prefix(prefix, source=None):
+    """Makes the test run's Wine prefix once; later runs find its stamp and reuse it. It is a
+    copy of `source` where that was made (the build's own prefix, or another test run's), which
+    spares the half a minute of processor time that wineboot takes; else wineboot makes it."""
     stamp = os.path.join(prefix, PREFIX_STAMP)
     if os.path.exists(stamp):
         return
-    env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
-    env.update(wine_environment(prefix))
-    subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
-    subprocess.run(["wineserver", "--wait"], env=env, timeout=120, check=True)
+    if source is not None and any(os.path.exists(os.path.join(source, made))
+                                  for made in (BUILD_PREFIX_STAMP, PREFIX_STAMP)):
+        # Copied beside it and renamed when whole: a copy that broke off is never a prefix.
+        shutil.rmtree(prefix, ignore_errors=True)
+        partial = prefix + ".partial"
+        shutil.rmtree(partial, ignore_errors=True)
+        copy_prefix(source, partial)
+        os.rename(partial, prefix)
+    else:
+        env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        env.update(wine_environment(prefix))
+        subprocess.run(["wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                       check=True)
+        subprocess.run(["wineserver", "--wait"], env=env, timeout=120, check=True)
     # Debian's Wine finds the fonts of its own (package fonts-wine: "MS Sans Serif" and the rest)
     # only in the prefix's font folder; without them every face falls back to fontconfig's.
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
@@ -131,21 +145,12 @@ def pool_prefixes(first, size):
     return [first] + [f"{first}-{number}" for number in range(2, size + 1)]
 
 
-def make_prefix_pool(first, size):
-    """Makes the pool's prefixes once, the first with wineboot and the others as its copies,
-    which spares each the half a minute of processor time that wineboot takes; later runs find
-    their stamps and reuse them."""
-    make_prefix(first)
+def make_prefix_pool(first, size, source=None):
+    """Makes the pool's prefixes once, the first as make_prefix does and the others as its
+    copies; later runs find their stamps and reuse them."""
+    make_prefix(first, source)
     for prefix in pool_prefixes(first, size)[1:]:
-        if os.path.exists(os.path.join(prefix, PREFIX_STAMP)):
-            continue
-        shutil.rmtree(prefix, ignore_errors=True)
-        # A copy made in a folder beside it and renamed when whole: a copy that broke off is
-        # never taken for a prefix.
-        partial = prefix + ".partial"
-        shutil.rmtree(partial, ignore_errors=True)
-        copy_prefix(first, partial)
-        os.rename(partial, prefix)
+        make_prefix(prefix, first)
 
 
 @contextlib.contextmanager
