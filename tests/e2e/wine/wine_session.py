@@ -93,7 +93,10 @@ def make_prefix(prefix, source=None):
         return
     if source is not None and any(os.path.exists(os.path.join(source, made))
                                   for made in (BUILD_PREFIX_STAMP, PREFIX_STAMP)):
-        # Copied beside it and renamed when whole: a copy that broke off is never a prefix.
+        # Other tests may run programs in the source meanwhile: the Wine server writes a
+        # registry file whole and renames it into place, so the copy has each as it was before
+        # a write or after it. The copy is made beside its place and renamed when whole: a copy
+        # that broke off is never a prefix.
         shutil.rmtree(prefix, ignore_errors=True)
         partial = prefix + ".partial"
         shutil.rmtree(partial, ignore_errors=True)
