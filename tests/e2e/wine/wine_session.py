@@ -124,7 +124,8 @@ def make_prefix(prefix, source=None):
 # Wine's modules and tables: wineboot writes them into a prefix and Wine only reads them after,
 # so a copy of a prefix shares them with its source by hard links. A copy then takes a few
 # megabytes and a moment instead of 600 MB; the registry, the .ini files and all else that Wine
-# writes are copied.
+# writes are copied. (The Wine server writes a registry file that has other links into the file
+# itself, which would change every prefix linked to it.)
 _SHARED_SUFFIXES = (".dll", ".exe", ".sys", ".drv", ".ocx", ".acm", ".cpl", ".vxd", ".tlb",
                     ".nls", ".ds", ".msstyles", ".mod", ".icm")
 
