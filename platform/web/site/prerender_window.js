@@ -283,9 +283,9 @@ function inlineStyle(style) {
   return {text: inline, source: `'sha256-${hash}'`};
 }
 
-// The page carries the style sheet, and also keeps it as a file of its own, without the faces,
-// for a server whose policy refuses the inline sheet: start.js then loads that one (and the
-// faces' files), and the window in the HTML stays hidden until it applies.
+// The page carries the style sheet, and also keeps it as a file of its own, which names the
+// faces by their files, for a server whose policy refuses the inline sheet: start.js then loads
+// that one (and the faces' files), and the window in the HTML stays hidden until it applies.
 function writeSite(page, frame) {
   const rules = [centringRule(page, frame), ...styleRules(frame, frame, []), hiddenRule(page)];
   frame.classList.add(STATIC_CLASS);
